@@ -1,0 +1,228 @@
+#include "JexFunc.h"
+
+#include "CStrFile.h"
+#include "EcrTextFile.h"
+#include "JexPath.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<JexMessageHandler> g_messageHandler{nullptr};
+
+std::string Formatted(const char* fmt, const std::string& arg)
+{
+    std::string out;
+    const char* at = std::strstr(fmt, "%s");
+    if (!at)
+        return fmt;
+    out.assign(fmt, at);
+    out += arg;
+    out += at + 2;
+    return out;
+}
+
+std::uint32_t AttributesOf(const std::string& path, const char* name)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    std::uint32_t attr = 0;
+    if (S_ISDIR(st.st_mode))
+        attr |= JEX_ATTR_DIRECTORY;
+    else if (S_ISREG(st.st_mode))
+        attr |= JEX_ATTR_ARCHIVE;
+    if (!(st.st_mode & S_IWUSR))
+        attr |= JEX_ATTR_READONLY;
+    if (name[0] == '.')
+        attr |= JEX_ATTR_HIDDEN;
+    return attr;
+}
+
+bool NameMatches(const std::string& pattern, const char* name)
+{
+    const int flags = FNM_CASEFOLD | FNM_NOESCAPE;
+    if (::fnmatch(pattern.c_str(), name, flags) == 0)
+        return true;
+    // "NAME.*" also matches a name without an extension, as it did on the desktop the files
+    // come from ("*.*" matches every name).
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && !std::strchr(name, '.'))
+        return ::fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, flags) == 0;
+    return false;
+}
+
+} // namespace
+
+void JexSetMessageHandler(JexMessageHandler handler)
+{
+    g_messageHandler.store(handler);
+}
+
+void JexShowError(void* ownerWindow, const std::string& text)
+{
+    if (JexMessageHandler handler = g_messageHandler.load())
+        handler(ownerWindow, text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ArraySort(CWordArray& values)
+{
+    std::sort(values.begin(), values.end());
+}
+
+std::size_t _hstrcspn(std::string_view text, std::string_view pattern)
+{
+    if (pattern.empty())
+        return 0;
+    std::size_t at = text.find(pattern);
+    return at == std::string_view::npos ? text.size() : at;
+}
+
+void search_file(std::string_view pattern, std::uint32_t attributes, CStringList& names)
+{
+    std::string native = JexNativePath(pattern);
+    std::size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (namePattern.empty())
+        return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (!NameMatches(namePattern, name))
+            continue;
+        if (AttributesOf(JexJoinPath(folder, name), name) != attributes)
+            continue;
+        try {
+            names.emplace_back(name);
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    ::closedir(dir);
+}
+
+bool Bmp_CommentRead(CStrFile& file, std::string& comment)
+{
+    char block[128];
+    if (file.Read(block, sizeof block) != sizeof block)
+        return false;
+    comment.assign(block, strnlen(block, sizeof block));
+    return true;
+}
+
+void GetComment(std::string_view path, std::string& comment, int screenType)
+{
+    comment.clear();
+    struct stat st {};
+    if (::stat(JexNativePath(path).c_str(), &st) != 0)
+        return;
+    switch (screenType) {
+    case 0:
+    case 1:
+        comment = EcrText::ReadComment(path);
+        return;
+    case 3:
+        return;
+    default: {
+        CStrFile file;
+        if (file.Open(path, CFile::modeRead))
+            Bmp_CommentRead(file, comment);
+        return;
+    }
+    }
+}
+
+bool jexw_CopyFile(void* ownerWindow, std::string_view source, std::string_view destination, int showMessages)
+{
+    auto fail = [&](const std::string& text) {
+        if (showMessages == 1)
+            JexShowError(ownerWindow, text);
+        return false;
+    };
+    const std::string src = JexNativePath(source);
+    const std::string dst = JexNativePath(destination);
+
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in >= 0 && (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(in);
+        in = -1;
+    }
+    if (in < 0)
+        return fail(Formatted("File %s cannot be opened.", std::string(source)));
+
+    // The copy goes to a temporary file beside the destination and replaces it only when
+    // complete, so a failed copy never leaves a damaged destination behind.
+    struct stat dstSt {};
+    if (::stat(dst.c_str(), &dstSt) == 0 && S_ISDIR(dstSt.st_mode)) {
+        ::close(in);
+        return fail(Formatted("File %s cannot be opened.", std::string(destination)));
+    }
+    std::size_t slash = dst.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : dst.substr(0, slash));
+    std::string base = slash == std::string::npos ? dst : dst.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    std::vector<char> tempName(temp.begin(), temp.end());
+    tempName.push_back('\0');
+    int out = base.empty() ? -1 : ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return fail(Formatted("File %s cannot be opened.", std::string(destination)));
+    }
+
+    bool ok = true;
+    std::vector<char> block(256 * 1024);
+    for (;;) {
+        ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, block.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+    }
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok)
+        ok = ::rename(tempName.data(), dst.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempName.data());
+        return fail("File cannot be written.");
+    }
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The INI engine under CCtrlCmn. It works on the bytes of a file, so that tests and fuzzers can
+// feed buffers; thin functions at the end read and replace a file.
+//
+// The rules are those of the Windows private-profile functions the suite's files were made with:
+// - a section header is a line whose first non-blank character is '[' and that holds a ']';
+//   the name is what lies between '[' and the last ']', blanks trimmed;
+// - a line whose first non-blank character is ';' is a comment;
+// - any other non-blank line in a section is a key: the name is the text before the first '='
+//   (or the whole line when there is none, a key without value), blanks trimmed; the value is the
+//   text after it, blanks trimmed, with one pair of matching quotes (' or ") around it removed;
+// - names compare without regard to ASCII letter case; the first matching section, and in it the
+//   first matching key, is the one read, changed or deleted;
+// - lines end with CR LF, LF or a lone CR; a UTF-8 byte-order mark before the first line is skipped.
+// A change rewrites only the line it concerns; every other byte of the file stays as it was.
+
+#include "JexTypes.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace IniText {
+
+// Longest value a reader sees (the platform read values into a 2048-byte buffer).
+constexpr std::size_t kMaxValue = 2047;
+
+// Value of a key; false when the section or key is missing or the value is empty.
+bool GetValue(std::string_view bytes, std::string_view section, std::string_view key, std::string& value);
+
+// Every key name of the first matching section, in file order (empty names left out).
+void ListKeys(std::string_view bytes, std::string_view section, CStringList& keys);
+
+// Whether a name or value can be stored without changing the file's structure.
+bool IsStorableSection(std::string_view section);
+bool IsStorableKey(std::string_view key);
+bool IsStorableValue(std::string_view value);
+
+// Edits on the bytes. Each returns true when the bytes changed.
+bool SetValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view value);
+bool DeleteKey(std::string& bytes, std::string_view section, std::string_view key);
+bool DeleteSection(std::string& bytes, std::string_view section);
+
+// Reads a whole file into bytes; false (bytes empty) when it cannot be opened or read.
+bool ReadFile(const std::string& path, std::string& bytes);
+// The same into a buffer of the calling thread, valid until its next call of either reader.
+bool ReadFileView(const std::string& path, std::string_view& view);
+
+// Reads the file, applies edit to its bytes and, when they changed, replaces the file through a
+// temporary file in the same folder (written, flushed to disk, renamed over the old one). Writers
+// of the same folder are serialised with a lock on the folder, so two programs never lose each
+// other's change. A missing file counts as empty; create says whether a missing file may be made.
+enum class EditResult { Changed, Unchanged, Failed };
+template <typename Edit>
+EditResult EditFile(const std::string& path, bool create, Edit&& edit);
+
+// The non-template part of EditFile.
+using EditFn = bool (*)(void* context, std::string& bytes);
+EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* context);
+
+template <typename Edit>
+EditResult EditFile(const std::string& path, bool create, Edit&& edit)
+{
+    return EditFileWith(
+        path, create,
+        [](void* context, std::string& bytes) { return (*static_cast<Edit*>(context))(bytes); },
+        &edit);
+}
+
+} // namespace IniText

@@ -1,0 +1,203 @@
+// The exported plain functions and the line-reading file.
+
+#include "CStrFile.h"
+#include "JexFunc.h"
+#include "TestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_messages;
+void Capture(void*, const std::string& text)
+{
+    g_messages.push_back(text);
+}
+
+TEST(JexFunc, ArraySortAndSubstring)
+{
+    CWordArray values{65535, 3, 0, 40000, 3};
+    ArraySort(values);
+    EXPECT_EQ(values, (CWordArray{0, 3, 3, 40000, 65535}));
+    EXPECT_EQ(_hstrcspn("abcabc", "ca"), 2u);
+    EXPECT_EQ(_hstrcspn("abc", "x"), 3u);
+    EXPECT_EQ(_hstrcspn("abc", ""), 0u);
+}
+
+TEST(JexFunc, SearchFileMatchesPatternAndExactAttributes)
+{
+    TestDir dir;
+    TestDir::Write(dir / "FILE001P.TXT", "x");
+    TestDir::Write(dir / "file002p.dat", "x");
+    TestDir::Write(dir / "FILE003P", "x");
+    TestDir::Write(dir / "FILE004P.TXT", "x");
+    ::chmod((dir / "FILE004P.TXT").c_str(), 0444);
+    TestDir::Write(dir / ".FILE005P.TXT", "x");
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_directory(dir / "locked");
+    ::chmod((dir / "locked").c_str(), 0555);
+
+    struct Case {
+        const char* pattern;
+        std::uint32_t attributes;
+        CStringList expected;
+    } cases[] = {
+        {"FILE???P.*", JEX_ATTR_ARCHIVE, {"FILE001P.TXT", "FILE003P", "file002p.dat"}},
+        {"FILE???P.TXT", JEX_ATTR_ARCHIVE | JEX_ATTR_READONLY, {"FILE004P.TXT"}},
+        {"*.TXT", JEX_ATTR_ARCHIVE | JEX_ATTR_HIDDEN, {".FILE005P.TXT"}},
+        {"*", JEX_ATTR_DIRECTORY, {"sub"}},
+        {"*.*", JEX_ATTR_DIRECTORY | JEX_ATTR_READONLY, {"locked"}},
+        {"none*", JEX_ATTR_ARCHIVE, {}},
+    };
+    for (const Case& c : cases) {
+        CStringList names{"kept"};
+        search_file(dir / c.pattern, c.attributes, names);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), "kept") << "the list is added to, not replaced";
+        names.erase(names.begin());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.expected) << c.pattern;
+    }
+    CStringList names;
+    search_file(dir / "missing/*", JEX_ATTR_ARCHIVE, names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(JexFunc, CommentOfBinaryAndTextFiles)
+{
+    TestDir dir;
+    std::string block(128, '\0');
+    block.replace(0, 9, "LOGO 1234");
+    TestDir::Write(dir / "logo.dat", block + "rest of the bitmap");
+    TestDir::Write(dir / "short.dat", "too short");
+    TestDir::Write(dir / "full.dat", std::string(130, 'A'));
+    TestDir::Write(dir / "FILE002P.TXT", "x\r\ny\r\n\"C\",\"my comment\"\r\n\"H\",\"32\"\r\n");
+    TestDir::Write(dir / "late.TXT", "1\r\n2\r\n3\r\n\"C\",\"late\"\r\n");
+
+    struct Case {
+        const char* file;
+        int kind;
+        const char* comment;
+    } cases[] = {
+        {"logo.dat", 2, "LOGO 1234"}, {"logo.dat", 7, "LOGO 1234"}, {"logo.dat", 3, ""},
+        {"short.dat", 2, ""},         {"missing.dat", 2, ""},       {"FILE002P.TXT", 0, "my comment"},
+        {"FILE002P.TXT", 1, "my comment"}, {"late.TXT", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string comment = "stale";
+        GetComment(dir / c.file, comment, c.kind);
+        EXPECT_EQ(comment, c.comment) << c.file << " kind " << c.kind;
+    }
+    std::string comment;
+    GetComment(dir / "full.dat", comment, 2);
+    EXPECT_EQ(comment, std::string(128, 'A'));
+}
+
+TEST(JexFunc, CommentReadAtTheFilePosition)
+{
+    TestDir dir;
+    TestDir::Write(dir / "f", "xx" + std::string(128, 'B'));
+    CStrFile file;
+    ASSERT_TRUE(file.Open(dir / "f", CFile::modeRead));
+    ASSERT_EQ(file.Seek(2, SEEK_SET), 2);
+    std::string comment;
+    EXPECT_TRUE(Bmp_CommentRead(file, comment));
+    EXPECT_EQ(comment, std::string(128, 'B'));
+    EXPECT_FALSE(Bmp_CommentRead(file, comment));
+}
+
+TEST(JexFunc, CopyFileCopiesBytesAndStatus)
+{
+    TestDir dir;
+    std::string bytes;
+    for (int i = 0; i < 600000; ++i)
+        bytes += char(i * 7);
+    TestDir::Write(dir / "src", bytes);
+    ::chmod((dir / "src").c_str(), 0640);
+    struct timespec times[2] = {{1000000000, 0}, {1200000000, 500}};
+    ::utimensat(AT_FDCWD, (dir / "src").c_str(), times, 0);
+    TestDir::Write(dir / "dst", "old content");
+
+    EXPECT_TRUE(jexw_CopyFile(nullptr, dir / "src", dir / "dst", 1));
+    EXPECT_EQ(TestDir::Read(dir / "dst"), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "dst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(JexFunc, CopyFileFailuresShowTheirMessagesOnlyWhenAsked)
+{
+    TestDir dir;
+    TestDir::Write(dir / "src", "abc");
+    TestDir::Write(dir / "dst", "keep");
+    std::filesystem::create_directory(dir / "folder");
+    JexSetMessageHandler(&Capture);
+
+    struct Case {
+        std::string src, dst;
+        std::string message;
+    } cases[] = {
+        {dir / "none", dir / "dst", "File " + (dir / "none") + " cannot be opened."},
+        {dir / "folder", dir / "dst", "File " + (dir / "folder") + " cannot be opened."},
+        {dir / "src", dir / "no/dst", "File " + (dir / "no/dst") + " cannot be opened."},
+        {dir / "src", dir / "folder", "File " + (dir / "folder") + " cannot be opened."},
+    };
+    for (const Case& c : cases) {
+        g_messages.clear();
+        EXPECT_FALSE(jexw_CopyFile(nullptr, c.src, c.dst, 1));
+        EXPECT_EQ(g_messages, std::vector<std::string>{c.message});
+        g_messages.clear();
+        EXPECT_FALSE(jexw_CopyFile(nullptr, c.src, c.dst, 0));
+        EXPECT_FALSE(jexw_CopyFile(nullptr, c.src, c.dst, 2));
+        EXPECT_TRUE(g_messages.empty());
+    }
+    EXPECT_EQ(TestDir::Read(dir / "dst"), "keep");
+    JexSetMessageHandler(nullptr);
+}
+
+TEST(StrFile, ReadStringEndsEveryLineWithOneLineFeed)
+{
+    TestDir dir;
+    TestDir::Write(dir / "f", "abc\r\nde\n\r\n\nlonger line\r\nlast");
+    CStrFile file;
+    ASSERT_TRUE(file.Open(dir / "f", CFile::modeRead));
+    char buf[8];
+    std::vector<std::string> lines;
+    while (file.ReadString(buf, sizeof buf))
+        lines.emplace_back(buf);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abc\n", "de\n", "\n", "\n", "longer\n", " line\n", "last\n"}));
+    EXPECT_EQ(file.ReadString(buf, 1), nullptr);
+}
+
+TEST(StrFile, ReadBuffStaysInsideTheBufferAndWriteBuffWrites)
+{
+    TestDir dir;
+    CStrFile out;
+    ASSERT_TRUE(out.Open(dir / "f", CFile::modeWrite | CFile::modeCreate));
+    EXPECT_TRUE(out.WriteBuff("0123456789", 10));
+    out.Close();
+    EXPECT_FALSE(out.WriteBuff("x", 1));
+    EXPECT_STREQ(out.GetRuntimeClassName(), "CStrFile");
+
+    CStrFile in;
+    ASSERT_TRUE(in.Open(dir / "f", CFile::modeRead));
+    char whole[11];
+    in.ReadBuff(whole, sizeof whole);
+    EXPECT_STREQ(whole, "0123456789");
+    ASSERT_EQ(in.Seek(4, SEEK_SET), 4);
+    char small[5];
+    in.ReadBuff(small, sizeof small);
+    EXPECT_STREQ(small, "4567");
+    EXPECT_EQ(in.GetPosition(), 8);
+    EXPECT_EQ(in.GetLength(), 10);
+}
+
+} // namespace
