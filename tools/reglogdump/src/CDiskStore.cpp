@@ -1,0 +1,126 @@
+#include "CDiskStore.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class CFdSource final : public CByteSource {
+public:
+    explicit CFdSource(int fd) : m_fd(fd) {}
+    ~CFdSource() override { ::close(m_fd); }
+    CFdSource(const CFdSource&) = delete;
+    CFdSource& operator=(const CFdSource&) = delete;
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, size);
+            if (got >= 0 || errno != EINTR)
+                return got < 0 ? -1 : std::ptrdiff_t(got);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+class CFdSink final : public CByteSink {
+public:
+    CFdSink(int fd, std::string temp, std::string target)
+        : m_fd(fd), m_temp(std::move(temp)), m_target(std::move(target)) {}
+    ~CFdSink() override
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_temp.c_str());
+        }
+    }
+    CFdSink(const CFdSink&) = delete;
+    CFdSink& operator=(const CFdSink&) = delete;
+
+    bool Write(const char* data, std::size_t size) override
+    {
+        while (size != 0 && m_fd >= 0) {
+            const ssize_t put = ::write(m_fd, data, size);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += put;
+            size -= std::size_t(put);
+        }
+        return m_fd >= 0;
+    }
+
+    bool Close() override
+    {
+        if (m_fd < 0)
+            return false;
+        const int fd = m_fd;
+        m_fd = -1;
+        const bool closed = ::close(fd) == 0;
+        if (!closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+            ::unlink(m_temp.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    std::string m_temp;
+    std::string m_target;
+};
+
+} // namespace
+
+std::unique_ptr<CByteSource> CDiskStore::OpenInput(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<CFdSource>(fd);
+}
+
+std::unique_ptr<CByteSink> CDiskStore::CreateOutput(const std::string& name)
+{
+    // A target that exists but is no regular file (a folder, a device) is not replaced.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return nullptr;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = name + ".~" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++) + "~";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::make_unique<CFdSink>(fd, temp, name);
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool CDiskStore::Remove(const std::string& name)
+{
+    return ::unlink(name.c_str()) == 0;
+}
+
+bool CDiskStore::SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// CFileStore: the files the analyzer reads and writes, by name. The program works on the
+// disk; tests and the fuzzer work on files held in memory.
+
+#include "CByteSink.h"
+#include "CByteSource.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CFileStore {
+public:
+    virtual ~CFileStore() = default;
+    // nullptr when the file cannot be opened for reading.
+    [[nodiscard]] virtual std::unique_ptr<CByteSource> OpenInput(const std::string& name) = 0;
+    // nullptr when the file cannot be created. What is written reaches the name only when the
+    // sink is closed; a sink dropped unclosed leaves any old file of that name as it was.
+    [[nodiscard]] virtual std::unique_ptr<CByteSink> CreateOutput(const std::string& name) = 0;
+    virtual bool Remove(const std::string& name) = 0;
+    // Both names exist and are the same file (links included).
+    [[nodiscard]] virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+};
+
+// Files in memory, by exact name.
+class CMemoryStore final : public CFileStore {
+public:
+    std::map<std::string, std::string> files;
+    // Names that cannot be created, to try the failure paths.
+    std::map<std::string, bool> readOnly;
+
+    std::unique_ptr<CByteSource> OpenInput(const std::string& name) override;
+    std::unique_ptr<CByteSink> CreateOutput(const std::string& name) override;
+    bool Remove(const std::string& name) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
+};

@@ -1,0 +1,163 @@
+#include "CRegLogDump.h"
+
+#include "CCsvReport.h"
+#include "CInputHeader.h"
+#include "COutBuffer.h"
+#include "COutputNames.h"
+#include "CSettingsDump.h"
+
+int CRegLogDump::Run(std::span<const std::string> args)
+{
+    if (args.empty()) {
+        m_console << "USG>RegLogDump [FILE NAME]\n";
+        return 1;
+    }
+    const std::string& input = args[0];
+    bool raw = false;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i].starts_with("-v"))
+            raw = true;
+
+    // A longer name is refused rather than cut short: the cut name could be another file.
+    std::unique_ptr<CByteSource> source =
+        input.size() <= kMaxName ? m_files.OpenInput(input) : nullptr;
+    if (!source) {
+        m_console << "No input file [" << input << "]\n";
+        return 1;
+    }
+    const SInputHeader header = ReadInputHeader(*source);
+    source.reset();
+    switch (header.status) {
+    case EHeaderStatus::Ok:
+        break;
+    case EHeaderStatus::NoCHeader:
+        m_console << "No C header\n";
+        return 1;
+    case EHeaderStatus::NoHHeader:
+        m_console << "No H/h header\n";
+        return 1;
+    case EHeaderStatus::NoFHeader:
+        m_console << "No F/f header\n";
+        return 1;
+    case EHeaderStatus::ReadError:
+        m_console << "File read error\n";
+        return 1;
+    }
+    const std::optional<SReportChoice> choice = ChooseReport(header.headerCode, header.fileNumber);
+    if (!choice) {
+        m_console << "No analize target file " << header.fileNumber << "\n";
+        return 1;
+    }
+    if (choice->settingsDump)
+        return RunSettingsDump(input);
+    const std::string base = OutputNames::BaseName(input);
+    return RunCsv(input, OutputNames::Csv(base), choice->csv, raw);
+}
+
+std::unique_ptr<CByteSink> CRegLogDump::Create(const std::string& input, const std::string& output)
+{
+    // An input that already has the report's name (a log saved as ".csv") would be replaced
+    // by its own report.
+    if (m_files.SameFile(input, output)) {
+        m_console << "Output file is the input file [" << output << "]\n";
+        return nullptr;
+    }
+    std::unique_ptr<CByteSink> sink = m_files.CreateOutput(output);
+    if (!sink)
+        m_console << "Cannot create output file [" << output << "]\n";
+    return sink;
+}
+
+bool CRegLogDump::Finish(CByteSink& sink, const std::string& output)
+{
+    if (sink.Close())
+        return true;
+    m_console << "Output file write error [" << output << "]\n";
+    return false;
+}
+
+int CRegLogDump::RunCsv(const std::string& input, const std::string& output, ECsvReport report,
+                        bool raw)
+{
+    std::unique_ptr<CByteSource> source = m_files.OpenInput(input);
+    if (!source) {
+        m_console << "No input file [" << input << "]\n";
+        return 1;
+    }
+    std::unique_ptr<CByteSink> sink = Create(input, output);
+    if (!sink)
+        return 1;
+    switch (WriteCsvReport(report, raw, *source, *sink)) {
+    case EReportResult::Written:
+        return Finish(*sink, output) ? 0 : 1;
+    case EReportResult::ShortInput:
+    case EReportResult::ReadError:
+        m_console << "File read error\n";
+        return 1;
+    case EReportResult::WriteError:
+        m_console << "Output file write error [" << output << "]\n";
+        return 1;
+    }
+    return 1;
+}
+
+int CRegLogDump::RunSettingsDump(const std::string& input)
+{
+    const std::string base = OutputNames::BaseName(input);
+    const std::string extractName = OutputNames::ExtractText(base);
+    std::unique_ptr<CByteSource> source = m_files.OpenInput(input);
+    if (!source) {
+        m_console << "No input file [" << input << "]\n";
+        return 1;
+    }
+    std::unique_ptr<CByteSink> extract;
+    CSettingsDump dump;
+    const bool read = dump.Read(*source, [&]() -> CByteSink* {
+        extract = Create(input, extractName);
+        return extract.get();
+    });
+    source.reset();
+    int exitCode = dump.NamedAsDump() ? 0 : 1;
+    if (!read) {
+        m_console << "File read error\n";
+        return 1;
+    }
+
+    // Each report that cannot be written is skipped; the others are still written.
+    const std::string pgm5 = OutputNames::MemoryAllocation(base);
+    if (std::unique_ptr<CByteSink> sink = Create(input, pgm5)) {
+        COutBuffer out(*sink);
+        dump.WriteMemoryAllocation(out);
+        if (!out.Flush() || !Finish(*sink, pgm5))
+            exitCode = 1;
+    } else {
+        exitCode = 1;
+    }
+    const std::string network = OutputNames::Network(base);
+    if (std::unique_ptr<CByteSink> sink = Create(input, network)) {
+        COutBuffer out(*sink);
+        dump.Network().Write(out);
+        if (!out.Flush() || !Finish(*sink, network))
+            exitCode = 1;
+    } else {
+        exitCode = 1;
+    }
+
+    // A dump without file 999 has no operation log to extract.
+    if (!dump.HasExtract())
+        return exitCode;
+    if (!extract)
+        return 1;
+    if (dump.ExtractFailed()) {
+        m_console << "Output file write error [" << extractName << "]\n";
+        return 1;
+    }
+    if (!Finish(*extract, extractName))
+        return 1;
+    extract.reset();
+    if (RunCsv(extractName, OutputNames::Csv(OutputNames::BaseName(extractName)),
+               ECsvReport::OperationLog, false) != 0)
+        exitCode = 1;
+    m_files.Remove(extractName);
+    return exitCode;
+}
