@@ -12,23 +12,11 @@
 
 namespace {
 
-// The reading buffer grows the way the platform's key listing did: 2048 bytes first, then
-// 10240 and further steps of 10240 while the block does not fit, up to 102400.
-constexpr std::size_t kFirstListBuffer = 2048;
-constexpr std::size_t kListBufferStep = 10240;
-constexpr std::size_t kMaxListBuffer = 102400;
-
-// Size of the buffer the listing ends with, for a block of total bytes (names and their NULs).
-std::size_t ListBufferFor(std::size_t total)
-{
-    std::size_t n = kFirstListBuffer;
-    if (total < n - 2)
-        return n;
-    n = kListBufferStep;
-    while (total >= n - 2 && n < kMaxListBuffer)
-        n += kListBufferStep;
-    return n;
-}
+// The platform listed keys into a buffer that grew from 2048 bytes in steps of 10240 up to
+// 102400, and a block that still did not fit was cut. Every name fits into a buffer that was
+// large enough; beyond that, what fits into 102400 bytes besides the block's closing NUL is listed.
+// A name the platform would have cut short is left out rather than listed wrong.
+constexpr std::size_t kMaxListBlock = 102400 - 1;
 
 std::string Str(std::string_view s)
 {
@@ -109,22 +97,7 @@ void CCtrlCmn::GetIniFileKeyList(std::string_view file, std::string_view section
     std::string_view bytes;
     if (!IniText::ReadFileView(JexNativePath(file), bytes))
         return;
-    IniText::ListKeys(bytes, section, keys);
-
-    std::size_t total = 0;
-    for (const std::string& k : keys)
-        total += k.size() + 1;
-    const std::size_t buffer = ListBufferFor(total);
-    // A name is listed only when it fits whole, with room for the block's closing NUL; a name
-    // the platform would have cut short is left out rather than listed wrong.
-    std::size_t used = 0;
-    std::size_t fit = 0;
-    for (; fit < keys.size(); ++fit) {
-        if (used + keys[fit].size() + 1 > buffer - 1)
-            break;
-        used += keys[fit].size() + 1;
-    }
-    keys.resize(fit);
+    IniText::ListKeys(bytes, section, keys, kMaxListBlock);
 }
 
 void CCtrlCmn::MakeECRNoStr(std::uint16_t ecrNo, std::string& out) const

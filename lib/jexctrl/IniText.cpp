@@ -1,6 +1,7 @@
 #include "detail/IniText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,68 +64,6 @@ const char* FindEol(const char* p, const char* e)
     while (p < e && *p != '\r' && *p != '\n')
         ++p;
     return p;
-}
-
-// First CR, LF, '=' or NUL in [p, e), or e: where a key name ends.
-const char* FindNameEnd(const char* p, const char* e)
-{
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i eq = _mm_set1_epi8('=');
-    const __m128i nul = _mm_setzero_si128();
-    while (e - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, eq), _mm_cmpeq_epi8(v, nul)));
-        int m = _mm_movemask_epi8(hit);
-        if (m != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(m));
-        p += 16;
-    }
-#endif
-    while (p < e && *p != '\r' && *p != '\n' && *p != '=' && *p != '\0')
-        ++p;
-    return p;
-}
-
-// For a key line starting at p: where its name ends (first '=', NUL or line end) and where the
-// line ends, in one pass over the bytes.
-void ScanKeyLine(const char* p, const char* e, const char*& nameEnd, const char*& lineEnd)
-{
-    nameEnd = nullptr;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i eq = _mm_set1_epi8('=');
-    const __m128i nul = _mm_setzero_si128();
-    while (e - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned eol = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        if (!nameEnd) {
-            unsigned stop = eol | unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, eq), _mm_cmpeq_epi8(v, nul))));
-            if (stop) {
-                unsigned k = unsigned(__builtin_ctz(stop));
-                nameEnd = p + k;
-                if (eol & (1u << k)) {
-                    lineEnd = nameEnd;
-                    return;
-                }
-                eol &= ~((2u << k) - 1u);
-            }
-        }
-        if (nameEnd && eol) {
-            lineEnd = p + __builtin_ctz(eol);
-            return;
-        }
-        p += 16;
-    }
-#endif
-    if (!nameEnd) {
-        nameEnd = FindNameEnd(p, e);
-        p = nameEnd;
-    }
-    lineEnd = FindEol(p, e);
 }
 
 // One line of the buffer: [begin, end) is its text, [end, next) its line end.
@@ -334,44 +273,102 @@ bool GetValue(std::string_view bytes, std::string_view section, std::string_view
     return !value.empty();
 }
 
-void ListKeys(std::string_view bytes, std::string_view section, CStringList& keys)
+namespace {
+
+// Bit map of the line ends (CR, LF) among 64 bytes of a buffer, from word w on.
+std::uint64_t EolBits(const char* b, std::size_t n, std::size_t w)
+{
+    std::uint64_t eol = 0;
+    const char* p = b + (w << 6);
+    std::size_t len = std::min<std::size_t>(64, n - (w << 6));
+#if defined(__SSE2__)
+    if (len == 64) {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (int k = 0; k < 4; ++k) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            std::uint64_t e = std::uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            eol |= e << (16 * k);
+        }
+        return eol;
+    }
+#endif
+    for (std::size_t i = 0; i < len; ++i) {
+        if (p[i] == '\r' || p[i] == '\n')
+            eol |= std::uint64_t(1) << i;
+    }
+    return eol;
+}
+
+// Where a key name that begins at p ends: the first '=', NUL or line end, or n.
+std::size_t NameEnd(const char* b, std::size_t n, std::size_t p)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i nul = _mm_setzero_si128();
+    while (n - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
+        unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                                             _mm_or_si128(_mm_cmpeq_epi8(v, eq), _mm_cmpeq_epi8(v, nul)))));
+        if (m)
+            return p + std::size_t(__builtin_ctz(m));
+        p += 16;
+    }
+#endif
+    while (p < n && b[p] != '\r' && b[p] != '\n' && b[p] != '=' && b[p] != '\0')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+void ListKeys(std::string_view bytes, std::string_view section, CStringList& keys, std::size_t limit)
 {
     keys.clear();
     SectionPos s = FindSection(bytes, Trim(section));
     if (!s.found)
         return;
-    // Sections of a thousand keys are listed often, so this walks the bytes once instead of
-    // classifying whole lines: the name ends at the first '=', NUL or line end.
-    const char* p = bytes.data() + s.body;
-    const char* e = bytes.data() + bytes.size();
-    while (p < e) {
-        while (p < e && IsBlank(*p))
-            ++p;
-        if (p == e)
-            break;
-        if (*p == '\r' || *p == '\n') {
-            ++p;
-            continue;
+    // Sections of a thousand keys are listed often. Rather than walking line by line, this
+    // takes 64 bytes at a time: bit maps give every line start and where each name ends (the
+    // first '=', NUL or line end), so a plain key line costs a few bit operations.
+    const char* b = bytes.data() + s.body;
+    const std::size_t n = bytes.size() - s.body;
+    std::size_t used = 0;
+    std::uint64_t carry = 1;  // the body begins at a line start
+    for (std::size_t w = 0; (w << 6) < n; ++w) {
+        const std::uint64_t eol = EolBits(b, n, w);
+        const std::size_t valid = std::min<std::size_t>(64, n - (w << 6));
+        std::uint64_t starts = ~eol & ((eol << 1) | carry);
+        if (valid < 64)
+            starts &= (std::uint64_t(1) << valid) - 1;
+        carry = eol >> 63;
+        while (starts) {
+            std::size_t p = (w << 6) + std::size_t(__builtin_ctzll(starts));
+            starts &= starts - 1;
+            if (IsBlank(b[p]) || b[p] == '[' || b[p] == ';') {
+                while (p < n && IsBlank(b[p]))
+                    ++p;
+                if (p == n || b[p] == '\r' || b[p] == '\n' || b[p] == ';')
+                    continue;
+                if (b[p] == '[') {
+                    std::string_view line(b + p, FindEol(b + p, b + n) - (b + p));
+                    std::string_view name;
+                    if (HeaderName(line, name))
+                        return;
+                }
+            }
+            std::size_t ne = NameEnd(b, n, p);
+            while (ne > p && IsBlank(b[ne - 1]))
+                --ne;
+            if (ne > p) {
+                used += ne - p + 1;
+                if (used > limit)
+                    return;
+                keys.emplace_back(b + p, ne - p);
+            }
         }
-        if (*p == ';') {
-            p = FindEol(p, e);
-            continue;
-        }
-        if (*p == '[') {
-            const char* eol = FindEol(p, e);
-            std::string_view name;
-            if (HeaderName(std::string_view(p, std::size_t(eol - p)), name))
-                break;
-        }
-        const char* stop;
-        const char* eol;
-        ScanKeyLine(p, e, stop, eol);
-        const char* ne = stop;
-        while (ne > p && IsBlank(ne[-1]))
-            --ne;
-        if (ne > p)
-            keys.emplace_back(p, std::size_t(ne - p));
-        p = eol;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -25,11 +26,21 @@ public:
     {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_samples[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> m_times;
+    // The median of the repetitions of each case, so that one disturbed run does not decide.
+    double Median(const std::string& name) const
+    {
+        auto it = m_samples.find(name);
+        if (it == m_samples.end() || it->second.empty())
+            return -1;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> m_samples;
 };
 
 } // namespace
@@ -41,16 +52,22 @@ void JexBenchRatio(const std::string& name, const std::string& baseline, double 
 
 int JexBenchMain(int argc, char** argv)
 {
+    // Several repetitions by default; a command-line flag still overrides it.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5";
+    args.insert(args.begin() + 1, reps.data());
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     int failed = 0;
     for (const Ratio& r : Ratios()) {
-        auto a = reporter.m_times.find(r.name);
-        auto b = reporter.m_times.find(r.baseline);
-        if (a == reporter.m_times.end() || b == reporter.m_times.end() || b->second <= 0)
+        double a = reporter.Median(r.name);
+        double b = reporter.Median(r.baseline);
+        if (a < 0 || b <= 0)
             continue;
-        double ratio = a->second / b->second;
+        double ratio = a / b;
         bool ok = ratio <= r.limit;
         failed += ok ? 0 : 1;
         std::printf("RATIO %-40s / %-28s = %6.2f (limit %.2f) %s\n", r.name.c_str(), r.baseline.c_str(), ratio,

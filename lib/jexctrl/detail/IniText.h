@@ -28,8 +28,10 @@ constexpr std::size_t kMaxValue = 2047;
 // Value of a key; false when the section or key is missing or the value is empty.
 bool GetValue(std::string_view bytes, std::string_view section, std::string_view key, std::string& value);
 
-// Every key name of the first matching section, in file order (empty names left out).
-void ListKeys(std::string_view bytes, std::string_view section, CStringList& keys);
+// Every key name of the first matching section, in file order (empty names left out), as long
+// as the names with a NUL after each take no more than limit bytes.
+void ListKeys(std::string_view bytes, std::string_view section, CStringList& keys,
+              std::size_t limit = std::size_t(-1));
 
 // Whether a name or value can be stored without changing the file's structure.
 bool IsStorableSection(std::string_view section);
