@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite and starts it on the demo installation. The demo is
+# copied once into a folder of the user's own; the repository is never written to.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/deps.sh"
+build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
+mkdir -p "$(dirname "$build")"
+if ! JEX_BUILD_DIR="$build" "$here/scripts/build.sh" > "$(dirname "$build")/run-demo-build.log" 2>&1; then
+  cat "$(dirname "$build")/run-demo-build.log"
+  exit 1
+fi
+
+demo="${JEX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/jex/demo}"
+if [ ! -f "$demo/Base.ini" ]; then
+  mkdir -p "$demo"
+  cp -R "$here/demo/." "$demo/"
+  echo "Demo installation copied to $demo"
+fi
+cd "$demo"
+exec "$build/bin/Jex_Orlak" "$@"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test with CTest.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/deps.sh"
+build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
+mkdir -p "$(dirname "$build")"
+JEX_BUILD_DIR="$build" "$here/scripts/build.sh" "$@"
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
