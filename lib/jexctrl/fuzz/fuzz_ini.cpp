@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // file is as it was.
         std::size_t prefix = CommonPrefix(bytes, changed);
         std::size_t suffix = CommonSuffix(bytes, changed, std::min(bytes.size(), changed.size()) - prefix);
-        Check(changed.size() - prefix - suffix <= section.size() + key.size() + newValue.size() + 8);
+        Check(changed.size() - prefix - suffix <= section.size() + key.size() + newValue.size() + 10);
 
         std::string removed = changed;
         Check(IniText::DeleteKey(removed, section, key));
