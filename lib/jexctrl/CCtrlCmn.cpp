@@ -12,12 +12,6 @@
 
 namespace {
 
-// The platform listed keys into a buffer that grew from 2048 bytes in steps of 10240 up to
-// 102400, and a block that still did not fit was cut. Every name fits into a buffer that was
-// large enough; beyond that, what fits into 102400 bytes besides the block's closing NUL is listed.
-// A name the platform would have cut short is left out rather than listed wrong.
-constexpr std::size_t kMaxListBlock = 102400 - 1;
-
 std::string Str(std::string_view s)
 {
     return std::string(s);
@@ -97,7 +91,7 @@ void CCtrlCmn::GetIniFileKeyList(std::string_view file, std::string_view section
     std::string_view bytes;
     if (!IniText::ReadFileView(JexNativePath(file), bytes))
         return;
-    IniText::ListKeys(bytes, section, keys, kMaxListBlock);
+    IniText::ListKeys(bytes, section, keys, IniText::kMaxKeyListBlock);
 }
 
 void CCtrlCmn::MakeECRNoStr(std::uint16_t ecrNo, std::string& out) const

@@ -255,6 +255,44 @@ std::string_view CutAtNul(std::string_view s)
 
 } // namespace
 
+std::string_view ReaderValue(std::string_view v)
+{
+    v = CutAtNul(v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    if (v.size() > kMaxValue)
+        v = v.substr(0, kMaxValue);
+    return v;
+}
+
+void Walk(std::string_view bytes, const WalkCalls& calls, void* context)
+{
+    for (std::size_t q = FirstLine(bytes); q < bytes.size();) {
+        Line l = LineAt(bytes, q);
+        std::string_view name, value;
+        bool hasValue = false;
+        switch (Classify(bytes.substr(l.begin, l.end - l.begin), name, value, hasValue)) {
+        case Kind::Header:
+            calls.onHeader(context, name);
+            break;
+        case Kind::Key:
+            calls.onKey(context, name, value, hasValue);
+            break;
+        default:
+            break;
+        }
+        q = l.next;
+    }
+}
+
+std::string LookupName(std::string_view name)
+{
+    std::string out(Trim(name));
+    for (char& c : out)
+        c = Lower(c);
+    return out;
+}
+
 bool GetValue(std::string_view bytes, std::string_view section, std::string_view key, std::string& value)
 {
     value.clear();
@@ -264,12 +302,7 @@ bool GetValue(std::string_view bytes, std::string_view section, std::string_view
     KeyPos kp = FindKey(bytes, s, Trim(key));
     if (!kp.found || !kp.hasValue)
         return false;
-    std::string_view v = CutAtNul(kp.value);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    if (v.size() > kMaxValue)
-        v = v.substr(0, kMaxValue);
-    value.assign(v);
+    value.assign(ReaderValue(kp.value));
     return !value.empty();
 }
 

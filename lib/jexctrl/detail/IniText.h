@@ -25,8 +25,31 @@ namespace IniText {
 // Longest value a reader sees (the platform read values into a 2048-byte buffer).
 constexpr std::size_t kMaxValue = 2047;
 
+// The platform listed keys into a buffer that grew from 2048 bytes in steps of 10240 up to
+// 102400, and a block that still did not fit was cut. Every name fits into a buffer that was
+// large enough; beyond that, what fits into 102400 bytes besides the block's closing NUL is
+// listed. A name the platform would have cut short is left out rather than listed wrong.
+constexpr std::size_t kMaxKeyListBlock = 102400 - 1;
+
 // Value of a key; false when the section or key is missing or the value is empty.
 bool GetValue(std::string_view bytes, std::string_view section, std::string_view key, std::string& value);
+
+// The value a reader sees of a key's raw value: cut at a NUL, one pair of matching quotes
+// removed, at most kMaxValue characters.
+std::string_view ReaderValue(std::string_view raw);
+
+// Walks every line of the bytes in order: onHeader(context, name) for a section header,
+// onKey(context, name, value, hasValue) for a key line (name and value trimmed, value raw).
+// Comment and blank lines are passed over.
+struct WalkCalls {
+    void (*onHeader)(void* context, std::string_view name);
+    void (*onKey)(void* context, std::string_view name, std::string_view value, bool hasValue);
+};
+void Walk(std::string_view bytes, const WalkCalls& calls, void* context);
+
+// A section or key name as names are compared: blanks around it trimmed, ASCII letters in
+// lower case.
+std::string LookupName(std::string_view name);
 
 // Every key name of the first matching section, in file order (empty names left out), as long
 // as the names with a NUL after each take no more than limit bytes.

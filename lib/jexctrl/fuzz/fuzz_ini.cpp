@@ -1,6 +1,7 @@
 // Fuzz target of the INI engine: any bytes are read without a crash or an overread, and a
 // change afterwards is read back and touches nothing but its own line.
 
+#include "CIniFileImage.h"
 #include "detail/IniText.h"
 
 #include <cstddef>
@@ -49,8 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string value;
     IniText::GetValue(bytes, section, key, value);
     Check(value.size() <= IniText::kMaxValue);
+    // The parsed image answers exactly as the scanning reader does.
+    CIniFileImage image;
+    image.Parse(bytes);
+    std::string imageValue;
+    Check(image.GetIniFileString(section, key, imageValue) == !value.empty());
+    Check(imageValue == value);
     CStringList keys;
     IniText::ListKeys(bytes, section, keys);
+    for (const std::string& k : keys) {
+        std::string a, b;
+        Check(IniText::GetValue(bytes, section, k, a) == image.GetIniFileString(section, k, b));
+        Check(a == b);
+    }
     for (const std::string& k : keys)
         Check(!k.empty() && k.size() <= bytes.size());
 

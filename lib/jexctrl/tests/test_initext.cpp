@@ -158,3 +158,36 @@ TEST(IniEdit, BadBytesSurviveAWriteUnchanged)
 }
 
 } // namespace
+
+#include "CIniFileImage.h"
+
+namespace {
+
+TEST_P(IniRead, ParsedImageAnswersTheSame)
+{
+    const ReadCase& c = GetParam();
+    CIniFileImage image;
+    image.Parse(c.bytes);
+    std::string value = "stale";
+    EXPECT_EQ(image.GetIniFileString(c.section, c.key, value), c.found) << c.what;
+    EXPECT_EQ(value, c.value) << c.what;
+}
+
+TEST(IniImage, LoadsOnceAndListsKeys)
+{
+    CIniFileImage image;
+    EXPECT_FALSE(image.Load("/nonexistent/x.ini"));
+    EXPECT_FALSE(image.HasSection("A"));
+    image.Parse("[A]\r\nB=1\r\nN=-12x\r\n[a]\r\nC=2\r\n");
+    EXPECT_TRUE(image.HasSection(" a "));
+    CStringList keys;
+    image.GetIniFileKeyList("A", keys);
+    EXPECT_EQ(keys, (CStringList{"B", "N"}));
+    int value = 0;
+    EXPECT_TRUE(image.GetIniFileValue("A", "n", value));
+    EXPECT_EQ(value, -12);
+    EXPECT_FALSE(image.GetIniFileValue("A", "C", value));
+    EXPECT_EQ(value, 0);
+}
+
+} // namespace
