@@ -1,11 +1,21 @@
 #include "CCodeTable.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 CCodeTable::CCodeTable(std::span<const SCodeEntry> entries) : m_entries(entries)
 {
     if (entries.empty())
         return;
+    m_texts.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view text = entries[i].text;
+        assert(text.size() <= kMaxText);
+        const std::size_t size = std::min(text.size(), kMaxText);
+        std::memcpy(m_texts[i].bytes.data(), text.data(), size);
+        m_texts[i].size = std::uint8_t(size);
+    }
     const auto [lo, hi] = std::minmax_element(entries.begin(), entries.end(),
         [](const SCodeEntry& a, const SCodeEntry& b) { return a.key < b.key; });
     m_min = lo->key;

@@ -2,7 +2,6 @@
 
 #include "CLineReader.h"
 #include "COutBuffer.h"
-#include "CRecordLine.h"
 
 std::string_view CsvHeading(ECsvReport report)
 {
@@ -25,7 +24,8 @@ std::string_view CsvHeading(ECsvReport report)
 EReportResult WriteCsvReport(ECsvReport report, bool raw, CByteSource& in, CByteSink& out)
 {
     CLineReader reader(in);
-    COutBuffer buffer(out);
+    // The report is written by a thread of its own while the next rows are made.
+    COutBuffer buffer(out, 256 * 1024, COutBuffer::EMode::Background);
     std::string_view line;
     for (int i = 0; i < 3; ++i) {
         if (!reader.Next(line, kHeaderLineLimit))
@@ -36,14 +36,8 @@ EReportResult WriteCsvReport(ECsvReport report, bool raw, CByteSource& in, CByte
     buffer.Append(CsvHeading(report));
     buffer.EndLine();
 
-    CRecordLine record;
-    while (reader.Next(line, CRecordLine::kLimit)) {
-        record.Assign(line);
-        if (WriteCsvRow(report, raw, record, buffer) == ERowResult::End)
-            break;
-        if (buffer.Failed())
-            return EReportResult::WriteError;
-    }
+    if (!CCsvRowWriter(report, raw).WriteRows(reader, buffer))
+        return EReportResult::WriteError;
     if (reader.Failed())
         return EReportResult::ReadError;
     return buffer.Flush() ? EReportResult::Written : EReportResult::WriteError;

@@ -45,7 +45,7 @@ void CLineReader::SkipRestOfLine()
     }
 }
 
-bool CLineReader::Next(std::string_view& line, std::size_t limit)
+bool CLineReader::NextSlow(std::string_view& line, std::size_t limit)
 {
     limit = std::min(limit, m_size - 1);
     for (;;) {

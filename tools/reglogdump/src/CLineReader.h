@@ -5,6 +5,7 @@
 #include "CByteSource.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,26 @@ public:
     // The next line without its line end, cut to at most limit characters. A longer line is
     // cut and the rest of it skipped, so that it never comes back as a line of its own.
     // The view lasts until the next call. False at the end of the input or on a read error.
-    [[nodiscard]] bool Next(std::string_view& line, std::size_t limit);
+    [[nodiscard]] bool Next(std::string_view& line, std::size_t limit)
+    {
+        // Most lines lie whole in the buffer: those are handed out here, without a call.
+        const char* start = m_buffer.get() + m_pos;
+        const void* nl = std::memchr(start, '\n', m_end - m_pos);
+        if (!nl)
+            return NextSlow(line, limit);
+        std::size_t length = std::size_t(static_cast<const char*>(nl) - start);
+        m_pos += length + 1;
+        if (length > 0 && start[length - 1] == '\r')
+            --length;
+        line = std::string_view(start, length < limit ? length : limit);
+        return true;
+    }
 
     // True when the input could not be read to its end.
     [[nodiscard]] bool Failed() const noexcept { return m_failed; }
 
 private:
+    bool NextSlow(std::string_view& line, std::size_t limit);
     bool Fill();
     void SkipRestOfLine();
 

@@ -13,6 +13,22 @@ namespace CodeValue {
 // give 0. A value beyond 32 bits stops at the nearest limit instead of wrapping.
 [[nodiscard]] std::int32_t Decimal(std::string_view chars) noexcept;
 
+// Decimal for the short fixed-width number fields of a log, which are nearly always plain
+// digits; those are read at once.
+[[nodiscard]] inline std::int32_t DecimalField(std::string_view chars) noexcept
+{
+    if (chars.size() > 9)
+        return Decimal(chars);
+    std::int32_t value = 0;
+    for (const char c : chars) {
+        const unsigned digit = unsigned(c) - unsigned('0');
+        if (digit > 9)
+            return Decimal(chars);
+        value = value * 10 + std::int32_t(digit);
+    }
+    return value;
+}
+
 // Pairs of hexadecimal digits (either case), the first pair the least significant byte.
 // Empty when a pair is not hexadecimal or there are more than four pairs.
 [[nodiscard]] std::optional<std::uint32_t> HexLittleEndian(std::string_view chars) noexcept;
