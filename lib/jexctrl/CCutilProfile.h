@@ -11,6 +11,7 @@
 #include "CField.h"
 #include "CFileInf.h"
 #include "CTitle.h"
+#include "CommunicationRecords.h"
 #include "JexTypes.h"
 
 #include <cstdint>
@@ -108,6 +109,69 @@ public:
     static int FillFieldArray(std::string_view text, std::vector<std::int32_t>& values);
 
     // --- Branch communication settings (CCutilProfileCom.cpp) ---
+    // On this profile's own path. Reads never fail: a missing key gives its default. A setter
+    // reports whether its value was written; a text that would not read back as it was given
+    // (a line break, a blank at either end, more than 2047 characters) is refused.
+    bool GetOnLine() const;
+    bool SetOnLine(bool on) const;
+    bool GetSTDCom() const;
+    bool SetSTDCom(bool on) const;
+    bool GetInLine() const;
+    bool SetInLine(bool on) const;
+    int GetCommunication() const;  // -1 when not set
+    bool SetCommunication(int method) const;
+    int GetComPort() const;
+    bool SetComPort(int port) const;
+    int GetBaudRate() const;
+    bool SetBaudRate(int rate) const;
+    int GetModemOnOff() const;
+    bool SetModemOnOff(int modem) const;
+    std::string GetDialNumber() const;  // "0" when not set
+    // Only the first kMaxDialNumber characters are kept.
+    bool SetDialNumber(std::string_view number) const;
+    void GetECRTerminal(std::string& terminal) const;
+    bool SetECRTerminal(std::string_view terminal) const;
+    void GetECRTerminalcount(std::string& count) const;
+    static constexpr std::size_t kMaxDialNumber = 127;
+
+    // On a branch's profile copy; an empty branch name means the current branch. A record or
+    // list is checked whole before anything is written, and is written in one replacement of
+    // the file: a refused or failed write leaves the profile as it was. Refused: ECR number 0,
+    // a comma in an ECR name, login name or password (it would shift the items that follow),
+    // and texts that would not read back as given.
+    void GetBrnCnctInfo(std::string_view branch, std::vector<_BaseDefinition_ConnectECRInformation>& list) const;
+    [[nodiscard]] bool SetBrnCnctInfo(std::string_view branch,
+                                      const std::vector<_BaseDefinition_ConnectECRInformation>& list) const;
+    bool GetBrnOneCnctInfo(std::string_view branch, int ecrNo, _BaseDefinition_ConnectECRInformation& info) const;
+    [[nodiscard]] bool SetBrnOneCnctInfo(std::string_view branch,
+                                         const _BaseDefinition_ConnectECRInformation& info) const;
+    void GetBrnCOMSetOnline(std::string_view branch, _CommunicationSettings_OnlineInformation& info) const;
+    [[nodiscard]] bool SetBrnCOMSetOnline(std::string_view branch,
+                                          const _CommunicationSettings_OnlineInformation& info) const;
+    void GetBrnCOMSetCF(std::string_view branch, _CommunicationSettings_CFCardInformation& info) const;
+    [[nodiscard]] bool SetBrnCOMSetCF(std::string_view branch, const _CommunicationSettings_CFCardInformation& info) const;
+    // File numbers that may not be sent, received, viewed or edited. An item that is not a
+    // file number (0 to 65535) is passed over rather than read as some other file.
+    void GetDenyPGMSend(std::string_view branch, CWordArray& files) const;
+    void GetDenyPGMRecv(std::string_view branch, CWordArray& files) const;
+    void GetDenyPGMView(std::string_view branch, CWordArray& files) const;
+    void GetDenyPGMEdit(std::string_view branch, CWordArray& files) const;
+    [[nodiscard]] bool SetDenyPGMSend(std::string_view branch, const CWordArray& files) const;
+    [[nodiscard]] bool SetDenyPGMRecv(std::string_view branch, const CWordArray& files) const;
+    [[nodiscard]] bool SetDenyPGMView(std::string_view branch, const CWordArray& files) const;
+    [[nodiscard]] bool SetDenyPGMEdit(std::string_view branch, const CWordArray& files) const;
+
+private:
+    // The profile copy of a branch and its ECR model; false when the branch has none.
+    bool BrnProfile(std::string_view branch, std::string& path, std::string& model) const;
+    void _GetCmnValArray(std::string_view branch, std::string_view section, std::string_view key,
+                         CWordArray& values) const;
+    bool _SetCmnValArray(std::string_view branch, std::string_view section, std::string_view key,
+                         const CWordArray& values) const;
+    static void _GetOneCnctFromECRNo(const CIniFileImage& profile, _BaseDefinition_ConnectECRInformation& info);
+    static bool _SetOneCnctFromECRNo(const std::string& path,
+                                     const std::vector<_BaseDefinition_ConnectECRInformation>& list);
+public:
     // --- end of communication settings ---
 
 private:
