@@ -175,6 +175,8 @@ public:
     // --- end of communication settings ---
 
 private:
+    bool WriteFields(std::string_view file, CFieldList& fields, bool withShown) const;
+
     std::int32_t m_allFields = 0;
     std::int32_t m_recCount = -1;
     std::int32_t m_special = 0;
