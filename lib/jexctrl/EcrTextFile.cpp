@@ -23,6 +23,8 @@ constexpr std::size_t kCommentPiece = 254;
 constexpr int kCommentPieces = 3;
 // Enough raw bytes for three pieces even when every character came as CR LF.
 constexpr std::size_t kCommentHeadBytes = 2048;
+// Non-blocking, so that a FIFO lying among the program files cannot hang a file list.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
 // Offset just past the CR LF that ends the line starting at pos, or the end of the bytes.
 std::size_t LineEnd(std::string_view bytes, std::size_t pos)
@@ -86,6 +88,18 @@ bool LayoutFits(std::string_view bytes, const Layout& layout)
     if (layout.recordLength == 0)
         return layout.recordCount == 0;
     return layout.recordCount <= (bytes.size() - layout.headerLength) / layout.recordLength;
+}
+
+// The C line the layout names must still stand where it was found, inside the header.
+bool CLineFits(std::string_view bytes, const Layout& layout)
+{
+    if (!LayoutFits(bytes, layout))
+        return false;
+    if (!layout.HasCLine())
+        return layout.cLine.empty();
+    const std::size_t at = layout.cLineOffset;
+    return at <= layout.headerLength && layout.cLine.size() <= layout.headerLength - at &&
+           bytes.substr(at, layout.cLine.size()) == layout.cLine;
 }
 
 std::optional<std::string_view> RecordLine(std::string_view bytes, const Layout& layout,
@@ -194,7 +208,7 @@ Error ReadWholeFile(std::string_view path, std::string& bytes)
 {
     bytes.clear();
     const std::string name(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), kOpenFlags);
     if (fd < 0)
         return Error::FileOpen;
     Error result = Error::None;
@@ -269,7 +283,7 @@ std::string CommentFromText(std::string_view head)
 std::string ReadComment(std::string_view path)
 {
     const std::string name(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), kOpenFlags);
     if (fd < 0)
         return {};
     char head[kCommentHeadBytes];
@@ -302,21 +316,12 @@ CommentChange ReplaceComment(std::string& bytes, Layout& layout, std::string_vie
         change.error = Error::BadComment;
         return change;
     }
-    if (!LayoutFits(bytes, layout)) {
+    if (!CLineFits(bytes, layout)) {
         change.error = Error::BadLayout;
         return change;
     }
-    std::size_t at = 0;
-    std::size_t oldLength = 0;
-    if (layout.HasCLine()) {
-        at = layout.cLineOffset;
-        oldLength = layout.cLine.size();
-        if (at > layout.headerLength || oldLength > layout.headerLength - at ||
-            std::string_view(bytes).substr(at, oldLength) != layout.cLine) {
-            change.error = Error::BadLayout;
-            return change;
-        }
-    }
+    const std::size_t at = layout.HasCLine() ? layout.cLineOffset : 0;
+    const std::size_t oldLength = layout.cLine.size();
 
     std::string newLine;
     if (!comment.empty())
