@@ -169,8 +169,8 @@ private:
     bool _SetCmnValArray(std::string_view branch, std::string_view section, std::string_view key,
                          const CWordArray& values) const;
     static void _GetOneCnctFromECRNo(const CIniFileImage& profile, _BaseDefinition_ConnectECRInformation& info);
-    static bool _SetOneCnctFromECRNo(const std::string& path,
-                                     const std::vector<_BaseDefinition_ConnectECRInformation>& list);
+    // Checks every record, then writes all of them in one replacement of the file.
+    static bool WriteCnctList(const std::string& path, const std::vector<_BaseDefinition_ConnectECRInformation>& list);
 public:
     // --- end of communication settings ---
 

@@ -1,5 +1,6 @@
 #include "CJexCtrlApi.h"
 
+#include "CCutilProfile.h"
 #include "CDefBaseInfo.h"
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
@@ -62,17 +63,10 @@ bool CJexCtrlApi::GetActFolPath(DEFBS_TYPE_ENVSTR kind, std::string& path) const
         // Always the folder of the running program, wherever the installation was moved to.
         path = JexProgramFolder();
         break;
-    case DEFBS_ENV_FOLDER_ENV: {
-        // Left as "bin/../Env": callers show and compare it as built. Without a program
-        // folder there is nothing to put it beside (a bare "../Env" would follow the
-        // current directory).
-        const std::string program = JexProgramFolder();
-        if (!program.empty()) {
-            CDefBaseInfo base;
-            path = JexJoinPath(JexJoinPath(program, ".."), EnvName(base, kind));
-        }
+    case DEFBS_ENV_FOLDER_ENV:
+        // The same folder the branch copies of the model profiles are made from.
+        CCutilProfile(std::string()).MakeInstEnvFol(path);
         break;
-    }
     default:
         if (InRange(kind, DEFBS_ENV_FOLDER_PRTLOGO, DEFBS_ENV_FOLDER_TEMP))
             return GetBrnFolPath("", kind, path);
