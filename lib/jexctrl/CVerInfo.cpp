@@ -182,13 +182,11 @@ Lookup FindText(CSource& source, std::string_view languageBlock, std::string_vie
         // Each magic is checked in the chunk that holds all of it; the next chunk starts
         // kMagicSize - 1 bytes back, so one that straddles the edge is whole there.
         const unsigned char* const begin = chunk.data();
-        const unsigned char* const last = begin + (got - kMagicSize);
-        for (const unsigned char* p = begin; p <= last; ++p) {
-            p = static_cast<const unsigned char*>(std::memchr(p, kMagic[0], std::size_t(last - p) + 1));
+        const unsigned char* const end = begin + got;
+        for (const unsigned char* p = begin; p + kMagicSize <= end; ++p) {
+            p = static_cast<const unsigned char*>(::memmem(p, std::size_t(end - p), kMagic, kMagicSize));
             if (!p)
                 break;
-            if (std::memcmp(p, kMagic, kMagicSize) != 0)
-                continue;
             if (auto result = TryBlock(source, start + std::uint64_t(p - begin), languageBlock, name, value))
                 return *result;
         }
