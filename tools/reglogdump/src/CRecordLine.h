@@ -44,6 +44,6 @@ public:
 
 private:
     std::size_t m_width;
-    const char* m_data = m_chars.data();
     std::array<char, kLimit> m_chars{};
+    const char* m_data = m_chars.data();
 };

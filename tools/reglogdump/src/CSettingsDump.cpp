@@ -132,6 +132,17 @@ bool CSettingsDump::Contains(std::int32_t file) const noexcept
 
 void CSettingsDump::WriteMemoryAllocation(COutBuffer& out) const
 {
+    // The count of each file number the report can name, from the first entry of that file.
+    constexpr std::int32_t kFiles = 1000;
+    std::vector<std::int32_t> counts(kFiles, 0);
+    std::vector<bool> present(kFiles, false);
+    for (const auto& [file, count] : m_files) {
+        if (file >= 0 && file < kFiles && !present[std::size_t(file)]) {
+            present[std::size_t(file)] = true;
+            counts[std::size_t(file)] = count;
+        }
+    }
+
     out.EndLine();
     out.Append("Memory allocation information.");
     out.EndLine();
@@ -147,20 +158,19 @@ void CSettingsDump::WriteMemoryAllocation(COutBuffer& out) const
         const int nameLength = int(name.size());
         int n = 0;
         if (IsTotalsFile(i)) {
-            std::array<std::int32_t, kPeriodCopies + 1> counts{};
-            for (std::size_t k = 0; k < counts.size(); ++k)
-                counts[k] = Count(i + 100 * std::int32_t(k));
-            if (std::all_of(counts.begin(), counts.end(), [](std::int32_t c) { return c == 0; }))
+            std::array<std::int32_t, kPeriodCopies + 1> c{};
+            for (std::size_t k = 0; k < c.size(); ++k)
+                c[k] = counts[std::size_t(i) + 100 * k];
+            if (std::all_of(c.begin(), c.end(), [](std::int32_t v) { return v == 0; }))
                 continue;
             n = std::snprintf(text, sizeof text, "FILE%03d  %8.*s  %4d %4d %4d  %4d %4d %4d  %4d",
-                              int(i), nameLength, name.data(), int(counts[0]), int(counts[1]),
-                              int(counts[2]), int(counts[3]), int(counts[4]), int(counts[5]),
-                              int(counts[6]));
+                              int(i), nameLength, name.data(), int(c[0]), int(c[1]), int(c[2]),
+                              int(c[3]), int(c[4]), int(c[5]), int(c[6]));
         } else {
-            if (!Contains(i) || Count(i) <= 0)
+            if (!present[std::size_t(i)] || counts[std::size_t(i)] <= 0)
                 continue;
             n = std::snprintf(text, sizeof text, "FILE%03d  %8.*s  %4d", int(i), nameLength,
-                              name.data(), int(Count(i)));
+                              name.data(), int(counts[std::size_t(i)]));
         }
         out.Append(std::string_view(text, std::size_t(std::clamp(n, 0, int(sizeof text) - 1))));
         out.EndLine();
