@@ -15,6 +15,7 @@ demo="${JEX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/jex/demo}"
 if [ ! -f "$demo/Base.ini" ]; then
   mkdir -p "$demo"
   cp -R "$here/demo/." "$demo/"
+  for b in "$demo"/Data/ECR_Def/*/; do /usr/bin/python3 "$here/demo/tools/make_plu_file.py" "$b"*.ini "$b"PROGRAM || echo "No large PLU file for $b" >&2; done
   echo "Demo installation copied to $demo"
 fi
 cd "$demo"

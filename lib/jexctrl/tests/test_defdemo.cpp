@@ -45,7 +45,7 @@ TEST(DemoFilesTest, EveryDefinitionFileHasWindowsLineEnds)
         }
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     }
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 7);   // definition files, two model profiles, two branch copies
 }
 
 TEST_F(DemoTest, TheBaseDefinitionDescribesTwoModels)
