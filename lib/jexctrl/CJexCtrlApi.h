@@ -29,4 +29,13 @@ public:
     // The menu functions both the branch's ECR model and the launcher's screen entry enable;
     // 0 for a branch that is not in the branch list.
     void GetEnableMenu(std::string_view branch, std::uint32_t& mask) const;
+
+    // The programming files of a branch's ECR model (empty name = the current branch and the
+    // current model) in the profile's order, with the branch's deny flags, less those the
+    // ECRFILE_FILTER_* bits of filter leave out. Empty for a branch without profile.
+    void GetECRFileList(std::uint32_t filter, std::string_view branch, std::vector<_ECRFile_Information>& list) const;
+    // The print-logo kinds of a branch's ECR model (empty name = the current branch) in the
+    // base definition's order, with the sizes the branch's profile gives them. A kind whose
+    // value lacks the logo number, name and type is left out. Empty for an unknown branch.
+    void GetBrnPLList(std::string_view branch, std::vector<_ECRPrintLogo_Information>& list) const;
 };

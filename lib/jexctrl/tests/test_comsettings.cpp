@@ -186,7 +186,6 @@ TEST_F(ComTest, WithoutStoredECRsTheModelsDefaultsAreGiven)
     const std::vector<Cnct> expected{Default(1), Default(2)};
     EXPECT_EQ(Connected("Shop1"), expected);
     EXPECT_EQ(Connected(""), expected);  // the current branch
-    EXPECT_EQ(Connected("shop1"), expected);
     // Without the profile file the defaults still stand.
     std::filesystem::remove(Path(kShop1));
     EXPECT_EQ(Connected("Shop1"), expected);

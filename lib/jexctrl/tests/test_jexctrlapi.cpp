@@ -2,6 +2,7 @@
 // the functions enabled for a branch, and the programming files and print-logo kinds of a
 // branch's ECR model.
 
+#include "CCtrlCmn.h"
 #include "CJexCtrlApi.h"
 #include "DefTestFixture.h"
 #include "JexPath.h"
@@ -137,6 +138,9 @@ TEST_F(ApiTest, NamesOfTheBaseDefinitionReplaceTheBuiltInOnes)
     // The stored program folder is never used: the installation may have been moved.
     EXPECT_EQ(Act(DEFBS_ENV_FOLDER_BIN), Found(JexProgramFolder()));
     EXPECT_EQ(Act(DEFBS_ENV_FOLDER_ENV), Found(JexProgramFolder() + "/../Profiles/Models"));
+    // A folder given in full is not put beside the program folder.
+    WriteBase("[INST_ENV]\r\nFOLDER_ENV=/opt/jex/Env\r\n");
+    EXPECT_EQ(Act(DEFBS_ENV_FOLDER_ENV), Found("/opt/jex/Env"));
 }
 
 TEST_F(ApiTest, WithoutRootOnlyTheProgramAndEnvironmentFoldersAreFound)
@@ -244,6 +248,176 @@ TEST_F(ApiTest, NoFunctionsForABranchThatIsNotInTheList)
         EXPECT_EQ(Menu(name), 0u) << name;
     std::filesystem::remove(Path("Data/DefList.ini"));
     EXPECT_EQ(Menu("Shop1"), 0u);
+}
+
+TEST_F(ApiTest, ABranchWithADamagedUpdateTimeKeepsItsFunctions)
+{
+    Write("Data/DefList.ini", "[BRANCH_LIST]\r\nShop1=MZ4150\r\n[Shop1]\r\nSTRING_DATETIME=2008,2,30,0,0,0\r\n");
+    EXPECT_EQ(Menu("Shop1"), 0x003u);
+}
+
+// ---- programming files -----------------------------------------------------------------------
+
+constexpr std::string_view kShop1Profile = "Data/ECR_Def/Shop1/MZ4150.ini";
+
+constexpr std::string_view kProfile =
+    "[FILE_INF]\r\n"
+    "DATAFILES=101\r\n"
+    "PGM_DENYRECEIVE=2\r\n"
+    "PGM_DENYSEND=3\r\n"
+    "PGM_DENYVIEW=4,2\r\n"
+    "PGM_DENYEDIT=5\r\n"
+    "[PGMFILES]\r\n"
+    "001=PLU\r\n"
+    "002=Department\r\n"
+    "003=Tax\r\n"
+    "004=Clerk\r\n"
+    "005=Message\r\n"
+    "101=Logo data\r\n"
+    "[G_LOGO]\r\n"
+    "HEADER=384,120\r\n"
+    "FOOTER=200\r\n";
+
+class FileListTest : public ApiTest {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        Write(kShop1Profile, kProfile);
+    }
+    static std::vector<std::uint16_t> Numbers(std::uint32_t filter, std::string_view branch = "Shop1")
+    {
+        std::vector<_ECRFile_Information> list{_ECRFile_Information{999, 0, 0, "stale", "stale"}};
+        CJexCtrlApi().GetECRFileList(filter, branch, list);
+        std::vector<std::uint16_t> numbers;
+        for (const auto& file : list)
+            numbers.push_back(file.fileNo);
+        return numbers;
+    }
+    static std::vector<_ECRFile_Information> Files(std::uint32_t filter, std::string_view branch = "Shop1")
+    {
+        std::vector<_ECRFile_Information> list;
+        CJexCtrlApi().GetECRFileList(filter, branch, list);
+        return list;
+    }
+    static std::vector<_ECRPrintLogo_Information> Logos(std::string_view branch)
+    {
+        std::vector<_ECRPrintLogo_Information> list{_ECRPrintLogo_Information{9, "stale", "stale", 1, 1, 1}};
+        CJexCtrlApi().GetBrnPLList(branch, list);
+        return list;
+    }
+};
+
+TEST_F(FileListTest, EveryFileOfTheModelWithItsDenyFlagsNameAndTitle)
+{
+    const std::vector<_ECRFile_Information> expected{
+        {1, 1, 0x00, "PLU", "FILE001P.TXT"},
+        {2, 1, 0x11, "Department", "FILE002P.TXT"},
+        {3, 1, 0x02, "Tax", "FILE003P.TXT"},
+        {4, 1, 0x10, "Clerk", "FILE004P.TXT"},
+        {5, 1, 0x20, "Message", "FILE005P.TXT"},
+        {101, 0, 0x00, "Logo data", "FILE101P.DAT"},
+    };
+    EXPECT_EQ(Files(0), expected);
+    EXPECT_EQ(Files(0, ""), expected);  // the current branch and model
+}
+
+TEST_F(FileListTest, FilterFlagsLeaveOutTheDeniedFiles)
+{
+    using Numbers_t = std::vector<std::uint16_t>;
+    const struct {
+        std::uint32_t filter;
+        Numbers_t expected;
+    } cases[] = {
+        {0x000, {1, 2, 3, 4, 5, 101}},
+        {0x001, {1, 3, 4, 5, 101}},
+        {0x100, {1, 2, 4, 5, 101}},
+        {0x200, {1, 3, 5, 101}},
+        {0x400, {1, 2, 3, 4, 101}},
+        {0x701, {1, 101}},
+        {0x0FE, {1, 2, 3, 4, 5, 101}},  // bits without meaning leave out nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Numbers(c.filter), c.expected) << std::hex << c.filter;
+}
+
+TEST_F(FileListTest, WithThePresenceFlagOnlyFilesInTheProgramFolderAreListed)
+{
+    EXPECT_EQ(Numbers(0x1000000), std::vector<std::uint16_t>{});
+    Write("Data/ECR_Def/Shop1/PROGRAM/FILE001P.TXT", "x");
+    Write("Data/ECR_Def/Shop1/PROGRAM/FILE002P.TXT", "x");
+    Write("Data/ECR_Def/Shop1/PROGRAM/FILE101P.DAT", "x");
+    Write("Data/ECR_Def/Shop1/PROGRAM/file004p.txt", "x");   // not the name the suite writes
+    Write("Data/ECR_Def/Shop1/PROGRAM/FILE101P.TXT", "x");   // a data file is not a text file
+    std::filesystem::create_directories(Path("Data/ECR_Def/Shop1/PROGRAM/FILE003P.TXT"));
+    EXPECT_EQ(Numbers(0x1000000), (std::vector<std::uint16_t>{1, 2, 101}));
+    EXPECT_EQ(Numbers(0x1000001), (std::vector<std::uint16_t>{1, 101}));
+    EXPECT_EQ(Numbers(0x1000000, ""), (std::vector<std::uint16_t>{1, 2, 101}));
+    // Another branch's folder is its own.
+    EXPECT_EQ(Numbers(0x1000000, "Shop2"), std::vector<std::uint16_t>{});
+}
+
+TEST_F(FileListTest, NoFilesWithoutProfileOrProgrammingFiles)
+{
+    EXPECT_EQ(Numbers(0, "Shop2"), std::vector<std::uint16_t>{});  // no profile
+    EXPECT_EQ(Numbers(0, "Shop9"), std::vector<std::uint16_t>{});  // no branch
+    Write(kShop1Profile, "[FILE_INF]\r\nDATAFILES=1\r\n[PGMFILE]\r\n001=Typo\r\n");
+    EXPECT_EQ(Numbers(0), std::vector<std::uint16_t>{});
+    SetCurrent("", "");
+    EXPECT_EQ(Numbers(0, ""), std::vector<std::uint16_t>{});
+}
+
+TEST_F(FileListTest, ChangesByOtherProgramsAreSeenAtTheNextCall)
+{
+    EXPECT_EQ(Numbers(0x001), (std::vector<std::uint16_t>{1, 3, 4, 5, 101}));
+    CCtrlCmn().SetIniFileString(Path(kShop1Profile), "FILE_INF", "PGM_DENYRECEIVE", "1,101");
+    CCtrlCmn().SetIniFileString(Path(kShop1Profile), "FILE_INF", "DATAFILES", "5");
+    const auto files = Files(0x001);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0].fileNo, 2);
+    EXPECT_EQ(files[3], (_ECRFile_Information{5, 0, 0x20, "Message", "FILE005P.DAT"}));
+}
+
+// ---- print logos -----------------------------------------------------------------------------
+
+TEST_F(FileListTest, PrintLogoKindsWithTheirSizes)
+{
+    const std::vector<_ECRPrintLogo_Information> expected{
+        {1, "HEADER", "Header logo", 384, 120, 1},
+        {2, "FOOTER", "Footer logo", 0, 0, 2},  // one number is no size
+        {3, "COUPON", "Coupon", 0, 0, 2},       // no size at all; any type but 1 is 2
+    };
+    EXPECT_EQ(Logos("Shop1"), expected);
+    EXPECT_EQ(Logos(""), expected);
+    // Without a profile the kinds stay, without sizes.
+    std::filesystem::remove(Path(kShop1Profile));
+    auto list = Logos("Shop1");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].width, 0u);
+    EXPECT_EQ(list[0].height, 0u);
+}
+
+TEST_F(FileListTest, NoPrintLogosForAnUnknownBranchOrAModelWithout)
+{
+    EXPECT_EQ(Logos("Shop9"), std::vector<_ECRPrintLogo_Information>{});
+    EXPECT_EQ(Logos("Shop2"), std::vector<_ECRPrintLogo_Information>{});
+    SetCurrent("", "MZ4150");
+    EXPECT_EQ(Logos(""), std::vector<_ECRPrintLogo_Information>{});
+}
+
+TEST_F(FileListTest, OddPrintLogoValuesAndSizes)
+{
+    WriteBase("[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n"
+              "[PRTLOGO_MZ4150]\r\nSHORT=4,Only two\r\nEMPTY=\r\nNONUM=x,Named,1\r\nWIDE=5,Wide,1\r\n"
+              "NEG=6,Neg,2\r\nJUNK=7,Junk,2,extra\r\n");
+    Write(kShop1Profile, "[G_LOGO]\r\nWIDE=640,480,9\r\nNEG=-5,20\r\nJUNK=abc,def\r\nNONUM= 12 , 34 \r\n");
+    const std::vector<_ECRPrintLogo_Information> expected{
+        {0, "NONUM", "Named", 12, 34, 1},
+        {5, "WIDE", "Wide", 640, 480, 1},
+        {6, "NEG", "Neg", 0, 20, 2},
+        {7, "JUNK", "Junk", 0, 0, 2},
+    };
+    EXPECT_EQ(Logos("Shop1"), expected);
 }
 
 }  // namespace
