@@ -99,18 +99,17 @@ void ReadTitles(const std::string& path, std::string_view section, CTitleList& t
                                                   Read(image, section, key, kTitleLimit)));
 }
 
-// Every title is checked before the first is written, so a refused list leaves the file as it was.
+// A refused title (one that would not read back as written) leaves the file as it was.
 bool WriteTitles(const std::string& path, std::string_view section, const char* keyFormat,
                  const CTitleList& titles)
 {
-    for (const auto& title : titles)
-        if (!title || !jexdef::IniValueStorable(title->text))
+    std::vector<IniEdit> edits;
+    for (const auto& title : titles) {
+        if (!title)
             return false;
-    const CCtrlCmn cmn;
-    for (const auto& title : titles)
-        if (!cmn.SetIniFileString(path, section, Num(keyFormat, title->number), title->text))
-            return false;
-    return true;
+        edits.push_back({std::string(section), Num(keyFormat, title->number), title->text});
+    }
+    return WriteEdits(path, edits);
 }
 
 struct FieldClasses {
@@ -560,7 +559,7 @@ bool CCutilProfile::SetBPCount(std::string_view file, int count) const
         return false;
     const std::size_t last = value.rfind(',');
     const std::string updated = value.substr(0, second + 1) + std::to_string(count) + value.substr(last);
-    if (!jexdef::IniValueStorable(updated))
+    if (!ReadsBackWhole(updated))
         return false;
     return CCtrlCmn().SetIniFileString(m_profilePath, section, "BP", updated);
 }
@@ -588,7 +587,7 @@ bool CCutilProfile::SetBPSCount(std::string_view file, int count) const
     const std::size_t last = value.rfind(',');
     const std::string head = last == std::string::npos ? std::string() : value.substr(0, last + 1);
     const std::string updated = head + std::to_string(count);
-    if (!jexdef::IniValueStorable(updated))
+    if (!ReadsBackWhole(updated))
         return false;
     return CCtrlCmn().SetIniFileString(m_profilePath, section, "BPS", updated);
 }
@@ -652,7 +651,7 @@ bool CCutilProfile::SetTaxTable(std::string_view file, std::string_view key, std
     const std::size_t last = value.rfind(',');
     const std::string updated =
         (last == std::string::npos ? std::string() : value.substr(0, last + 1)) + std::string(label);
-    if (!jexdef::IniValueStorable(updated))
+    if (!ReadsBackWhole(updated))
         return false;
     return CCtrlCmn().SetIniFileString(m_profilePath, section, key, updated);
 }
@@ -681,28 +680,28 @@ void CCutilProfile::GetPGMField2(int fileNo, CFieldList& fields) const
         GetPGMField2(PgmTextName(fileNo), fields);
 }
 
-// Every field is checked before the first key is written, so a refused list changes nothing.
+// The whole list is written in one replacement of the file: a refused field (or a failed
+// write) leaves the file and the fields' masks as they were.
 bool CCutilProfile::WriteFields(std::string_view file, CFieldList& fields, bool withShown) const
 {
     CFileInf inf;
     if (!GetFileInf(file, inf))
         return false;
-    for (const auto& field : fields)
-        if (!field || field->fieldNo < 1 || !jexdef::IniValueStorable(field->mask))
-            return false;
-    const CCtrlCmn cmn;
+    std::vector<IniEdit> edits;
+    std::vector<std::string> masks;
     for (const auto& field : fields) {
-        const std::string mask = FitMask(field->mask, FieldLength(field->length));
-        if (!cmn.SetIniFileString(m_profilePath, inf.section, Num("F%02dE", field->fieldNo),
-                                  field->editable == 1 ? "ON" : "OFF") ||
-            !cmn.SetIniFileString(m_profilePath, inf.section, Num("F%02dM", field->fieldNo), mask))
+        if (!field || field->fieldNo < 1)
             return false;
-        field->mask = mask;
-        if (withShown &&
-            !cmn.SetIniFileString(m_profilePath, inf.section, Num("F%02dD", field->fieldNo),
-                                  field->shown != 0 ? "ON" : "OFF"))
-            return false;
+        masks.push_back(FitMask(field->mask, FieldLength(field->length)));
+        edits.push_back({inf.section, Num("F%02dE", field->fieldNo), field->editable == 1 ? "ON" : "OFF"});
+        edits.push_back({inf.section, Num("F%02dM", field->fieldNo), masks.back()});
+        if (withShown)
+            edits.push_back({inf.section, Num("F%02dD", field->fieldNo), field->shown != 0 ? "ON" : "OFF"});
     }
+    if (!WriteEdits(m_profilePath, edits))
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->mask = std::move(masks[i]);
     return true;
 }
 

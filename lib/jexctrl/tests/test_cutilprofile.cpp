@@ -240,6 +240,10 @@ TEST_F(ProfileTest, RefusedFieldListsChangeNothing)
 
     fields[1]->mask = "12\r\n[X]";
     EXPECT_FALSE(m_profile.SetPGMField("FILE001P.TXT", fields));
+    // A trailing blank would be lost on reading; the fields before it keep their masks too.
+    fields[1]->mask = "12 ";
+    EXPECT_FALSE(m_profile.SetPGMField("FILE001P.TXT", fields));
+    EXPECT_EQ(fields[0]->mask, "FFFF99");
     fields[1]->mask = "12";
     fields.push_back(nullptr);
     EXPECT_FALSE(m_profile.SetPGMField2("FILE001P.TXT", fields));
@@ -372,9 +376,14 @@ TEST_F(ProfileTest, TitlesAreWrittenUnderTheirNumberAndCutAt127Characters)
     EXPECT_EQ(title, std::string(127, 'x'));
 
     const std::string before = Text();
-    titles.push_back(std::make_unique<CTitle>(4, "two\r\nlines"));
-    EXPECT_FALSE(m_profile.SetFieldTitle(titles));
-    EXPECT_EQ(Text(), before);
+    for (const char* bad : {"two\r\nlines", " padded", "padded ", "\"quoted\""}) {
+        SCOPED_TRACE(bad);
+        CTitleList refused;
+        refused.push_back(std::make_unique<CTitle>(3, "Fine"));
+        refused.push_back(std::make_unique<CTitle>(4, bad));
+        EXPECT_FALSE(m_profile.SetFieldTitle(refused));
+        EXPECT_EQ(Text(), before);
+    }
 }
 
 TEST_F(ProfileTest, NumberListsAreAppended)
@@ -529,6 +538,7 @@ TEST_F(ProfileTest, TaxLabelsAreReplacedAfterTheLastComma)
     const std::string before = Text();
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A,B"));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A\nB"));
+    EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "VAT "));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "", "A"));
     EXPECT_EQ(Text(), before);
 }
