@@ -99,13 +99,14 @@ void ReadTitles(const std::string& path, std::string_view section, CTitleList& t
                                                   Read(image, section, key, kTitleLimit)));
 }
 
-// A refused title (one that would not read back as written) leaves the file as it was.
+// A refused title (one that would not read back as written, or longer than the readers take)
+// leaves the file as it was.
 bool WriteTitles(const std::string& path, std::string_view section, const char* keyFormat,
                  const CTitleList& titles)
 {
     std::vector<IniEdit> edits;
     for (const auto& title : titles) {
-        if (!title)
+        if (!title || title->text.size() > kTitleLimit)
             return false;
         edits.push_back({std::string(section), Num(keyFormat, title->number), title->text});
     }
@@ -184,7 +185,9 @@ void ReadFields(const std::string& path, const std::string& section, FieldView v
             editable = 1;
         if (view == FieldView::All)
             shown = hidden ? 0 : 1;
-        std::string mask = FitMask(Read(image, section, Num("F%02dM", n), kFieldLimit), width);
+        // The whole largest value is looked at: cut to 127 characters first, the value of a wider
+        // field would come back with its end lost and F in its place.
+        std::string mask = FitMask(Read(image, section, Num("F%02dM", n)), width);
         fields.push_back(std::make_unique<CField>(n, idNo, width, fieldClass, std::move(title), shown,
                                                   editable, std::move(mask), 0));
     }
@@ -391,6 +394,10 @@ bool CCutilProfile::SetPGMIcon(const CWordArray& icons) const
     const CCtrlCmn cmn;
     std::string text;
     cmn.CmbCSVWord(icons, text);
+    // The readers take 1023 characters of the list: a longer one would come back with its last
+    // number cut into another.
+    if (text.size() > kListLimit)
+        return false;
     return cmn.SetIniFileString(m_profilePath, kSctFileInf, "PGMICONS", text);
 }
 
@@ -559,7 +566,7 @@ bool CCutilProfile::SetBPCount(std::string_view file, int count) const
         return false;
     const std::size_t last = value.rfind(',');
     const std::string updated = value.substr(0, second + 1) + std::to_string(count) + value.substr(last);
-    if (!ReadsBackWhole(updated))
+    if (!ReadsBackWhole(updated) || updated.size() > kFieldLimit)
         return false;
     return CCtrlCmn().SetIniFileString(m_profilePath, section, "BP", updated);
 }
@@ -651,7 +658,8 @@ bool CCutilProfile::SetTaxTable(std::string_view file, std::string_view key, std
     const std::size_t last = value.rfind(',');
     const std::string updated =
         (last == std::string::npos ? std::string() : value.substr(0, last + 1)) + std::string(label);
-    if (!ReadsBackWhole(updated))
+    // The table reader takes 127 characters of a value; a longer one would lose its label's end.
+    if (!ReadsBackWhole(updated) || updated.size() > kFieldLimit)
         return false;
     return CCtrlCmn().SetIniFileString(m_profilePath, section, key, updated);
 }

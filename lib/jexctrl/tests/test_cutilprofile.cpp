@@ -140,11 +140,11 @@ TEST_F(ProfileTest, ListsAreAppendedToAndBitFieldIdsCollectedOnEveryCall)
 TEST_F(ProfileTest, FieldValuesOfEveryShape)
 {
     struct Case {
-        const char* keys;  // F01 keys of the section
+        std::string keys;  // F01 keys of the section
         const char* fieldInf;
         std::int32_t length;
         std::int32_t fieldClass;
-        const char* mask;
+        std::string mask;
     } const cases[] = {
         {"F01N=12,S,P\r\nF01L=3\r\n", "", 6, FIELD_CLASS_NUMERIC, "FFFFFF"},
         {"F01N=12,S,P\r\nF01L=3\r\n", "CHARFIELDS=12\r\n", 3, FIELD_CLASS_CHAR, "FFF"},
@@ -157,18 +157,21 @@ TEST_F(ProfileTest, FieldValuesOfEveryShape)
         {"F01N=12,P\r\n", "", 0, FIELD_CLASS_NUMERIC, ""},
         {"F01N=12,P\r\nF01L=abc\r\nF01M=9\r\n", "", 0, FIELD_CLASS_NUMERIC, ""},
         {"F01N=12,P\r\nF01L=-4\r\nF01M=9\r\n", "", 0, FIELD_CLASS_NUMERIC, ""},
-        {"F01N=12,P\r\nF01L=2147483647\r\n", "", 4096, FIELD_CLASS_NUMERIC, nullptr},
+        {"F01N=12,P\r\nF01L=2147483647\r\n", "", 4096, FIELD_CLASS_NUMERIC, std::string(4096, 'F')},
         {"F01N=x,P\r\nF01L=1\r\n", "", 2, FIELD_CLASS_NUMERIC, "FF"},
+        // A field wider than 127 characters keeps the end of its largest value.
+        {"F01N=12,P\r\nF01L=100\r\nF01M=1" + std::string(198, '0') + "9\r\n", "", 200, FIELD_CLASS_NUMERIC,
+         "1" + std::string(198, '0') + "9"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + c.fieldInf);
+        SCOPED_TRACE(c.keys + c.fieldInf);
         WriteProfile(std::string("[FIELD_INF]\r\n") + c.fieldInf + "[FILE0795]\r\n" + c.keys);
         CFieldList fields;
         m_profile.GetPGMField("FILE795P.TXT", fields);
         ASSERT_EQ(fields.size(), 1u);
         EXPECT_EQ(fields[0]->length, c.length);
         EXPECT_EQ(fields[0]->fieldClass, c.fieldClass);
-        EXPECT_EQ(fields[0]->mask, c.mask ? std::string(c.mask) : std::string(std::size_t(c.length), 'F'));
+        EXPECT_EQ(fields[0]->mask, c.mask);
         EXPECT_EQ(fields[0]->mask.size(), std::size_t(c.length));
     }
 }
@@ -355,13 +358,21 @@ TEST_F(ProfileTest, TitlesOfFilesIconsAndReports)
     m_profile.GetFieldTitle(titles);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(*titles[2], CTitle(6, "Status"));
+
+    WriteProfile("[PGMFILES]\r\n005=" + std::string(200, 'z') + "\r\n");
+    EXPECT_TRUE(m_profile.GetPGMFileTitle("FILE005P.TXT", title));
+    EXPECT_EQ(title, std::string(127, 'z'));
+    titles.clear();
+    m_profile.GetPGMFileTitles(titles);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text, std::string(127, 'z'));
 }
 
-TEST_F(ProfileTest, TitlesAreWrittenUnderTheirNumberAndCutAt127Characters)
+TEST_F(ProfileTest, TitlesAreWrittenUnderTheirNumberAndReadUpTo127Characters)
 {
     CTitleList titles;
     titles.push_back(std::make_unique<CTitle>(1, "Articles"));
-    titles.push_back(std::make_unique<CTitle>(7, std::string(200, 'x')));
+    titles.push_back(std::make_unique<CTitle>(7, std::string(127, 'x')));
     ASSERT_TRUE(m_profile.SetPGMFileTitles(titles));
     titles.clear();
     titles.push_back(std::make_unique<CTitle>(3, "Price"));
@@ -376,7 +387,8 @@ TEST_F(ProfileTest, TitlesAreWrittenUnderTheirNumberAndCutAt127Characters)
     EXPECT_EQ(title, std::string(127, 'x'));
 
     const std::string before = Text();
-    for (const char* bad : {"two\r\nlines", " padded", "padded ", "\"quoted\""}) {
+    const std::string tooLong(128, 'y');
+    for (const char* bad : {"two\r\nlines", " padded", "padded ", "\"quoted\"", tooLong.c_str()}) {
         SCOPED_TRACE(bad);
         CTitleList refused;
         refused.push_back(std::make_unique<CTitle>(3, "Fine"));
@@ -539,6 +551,8 @@ TEST_F(ProfileTest, TaxLabelsAreReplacedAfterTheLastComma)
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A,B"));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A\nB"));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "VAT "));
+    EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", std::string(124, 'L')));
+    EXPECT_FALSE(m_profile.SetPGMIcon(CWordArray(300, 999)));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "", "A"));
     EXPECT_EQ(Text(), before);
 }
