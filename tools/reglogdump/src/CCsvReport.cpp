@@ -23,8 +23,9 @@ std::string_view CsvHeading(ECsvReport report)
 
 EReportResult WriteCsvReport(ECsvReport report, bool raw, CByteSource& in, CByteSink& out)
 {
-    CLineReader reader(in);
-    // The report is written by a thread of its own while the next rows are made.
+    // The log is read, its rows made and the report written at the same time, each by a
+    // thread of its own, once the log is bigger than a buffer.
+    CLineReader reader(in, 256 * 1024, CLineReader::EMode::ReadAhead);
     COutBuffer buffer(out, 256 * 1024, COutBuffer::EMode::Background);
     std::string_view line;
     for (int i = 0; i < 3; ++i) {
