@@ -3,6 +3,7 @@
 #include "CByteSource.h"
 #include "CCsvReport.h"
 #include "CFileStore.h"
+#include "CLineReader.h"
 #include "COutBuffer.h"
 #include "CRegLogDump.h"
 #include "CSettingsDump.h"
@@ -39,6 +40,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string out;
             CMemorySink sink(out);
             (void)WriteCsvReport(report, raw, source, sink);
+        }
+    }
+
+    // Reading ahead must give the lines that reading directly gives. The bytes are repeated
+    // to fill more than one small buffer, so that the reading thread takes over.
+    if (!bytes.empty()) {
+        std::string big;
+        while (big.size() <= 3 * CLineReader::kMinBuffer)
+            big += bytes;
+        for (const std::size_t limit : {std::size_t(127), std::size_t(2047)}) {
+            CMemorySource directSource(big);
+            CMemorySource aheadSource(big, 1 + size % 5000);
+            CLineReader direct(directSource, CLineReader::kMinBuffer);
+            CLineReader ahead(aheadSource, CLineReader::kMinBuffer, CLineReader::EMode::ReadAhead);
+            std::string_view a;
+            std::string_view b;
+            for (;;) {
+                const bool moreA = direct.Next(a, limit);
+                const bool moreB = ahead.Next(b, limit);
+                if (moreA != moreB || (moreA && a != b))
+                    __builtin_trap();
+                if (!moreA)
+                    break;
+            }
         }
     }
 

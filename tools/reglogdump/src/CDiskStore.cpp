@@ -99,10 +99,14 @@ std::unique_ptr<CByteSink> CDiskStore::CreateOutput(const std::string& name)
     struct stat st {};
     if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return nullptr;
+    // The temporary file sits in the target's folder, so that the rename stays on one file
+    // system; its own short name keeps it clear of the longest names a folder allows.
+    const std::size_t slash = name.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = name + ".~" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + "~";
+        const std::string temp = folder + ".RegLogDump-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++) + ".tmp";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return std::make_unique<CFdSink>(fd, temp, name);
