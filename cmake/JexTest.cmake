@@ -15,3 +15,22 @@ function(jex_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
 endfunction()
+
+# jex_add_screen_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [PROPERTIES <k v...>])
+# A test of screens: its main() (lib/jexscr/tests/ScreenTestMain.cpp) runs on the offscreen
+# platform unless QT_QPA_PLATFORM says otherwise, also when the build lists its cases, and
+# fails on any message box the test did not answer. The short default time-out turns a modal
+# window that nobody closes into a failure instead of a hang.
+function(jex_add_screen_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} JexScrTestMain)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
+endfunction()

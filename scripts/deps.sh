@@ -7,6 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # Screens: Qt 6 Widgets, Test and D-Bus (brings the GL headers its CMake files ask for and the
+  # offscreen platform the screen tests run on); an X server, xauth and a session bus for running
+  # the screens without a desktop.
+  qt6-base-dev xvfb xauth dbus
 )
 
 missing=()
