@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as an ECR file, through the whole program and through every report.
 #include "CByteSink.h"
 #include "CByteSource.h"
-#include "CCsvReport.h"
-#include "CFileStore.h"
+#include "CsvReport.h"
+#include "CMemoryStore.h"
 #include "CLineReader.h"
 #include "COutBuffer.h"
 #include "CRegLogDump.h"

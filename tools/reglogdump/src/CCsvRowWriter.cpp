@@ -1,4 +1,4 @@
-#include "CsvRows.h"
+#include "CCsvRowWriter.h"
 
 #include "CodeTables.h"
 #include "CodeValue.h"

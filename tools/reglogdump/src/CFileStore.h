@@ -5,7 +5,6 @@
 #include "CByteSink.h"
 #include "CByteSource.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -20,17 +19,4 @@ public:
     virtual bool Remove(const std::string& name) = 0;
     // Both names exist and are the same file (links included).
     [[nodiscard]] virtual bool SameFile(const std::string& a, const std::string& b) = 0;
-};
-
-// Files in memory, by exact name.
-class CMemoryStore final : public CFileStore {
-public:
-    std::map<std::string, std::string> files;
-    // Names that cannot be created, to try the failure paths.
-    std::map<std::string, bool> readOnly;
-
-    std::unique_ptr<CByteSource> OpenInput(const std::string& name) override;
-    std::unique_ptr<CByteSink> CreateOutput(const std::string& name) override;
-    bool Remove(const std::string& name) override;
-    bool SameFile(const std::string& a, const std::string& b) override;
 };

@@ -1,4 +1,4 @@
-#include "CFileStore.h"
+#include "CMemoryStore.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "CRegLogDump.h"
 
-#include "CCsvReport.h"
-#include "CInputHeader.h"
+#include "CsvReport.h"
+#include "InputHeader.h"
 #include "COutBuffer.h"
-#include "COutputNames.h"
+#include "OutputNames.h"
 #include "CSettingsDump.h"
 
 int CRegLogDump::Run(std::span<const std::string> args)

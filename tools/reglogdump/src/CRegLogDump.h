@@ -3,7 +3,7 @@
 // line, writes its report beside it, and says on the console what went wrong.
 
 #include "CFileStore.h"
-#include "CsvRows.h"
+#include "CCsvRowWriter.h"
 
 #include <ostream>
 #include <span>

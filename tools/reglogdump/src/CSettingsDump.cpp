@@ -1,6 +1,6 @@
 #include "CSettingsDump.h"
 
-#include "CCsvReport.h"
+#include "CsvReport.h"
 #include "CDumpRecord.h"
 #include "CLineReader.h"
 #include "CodeTables.h"

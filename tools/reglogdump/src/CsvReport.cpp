@@ -1,4 +1,4 @@
-#include "CCsvReport.h"
+#include "CsvReport.h"
 
 #include "CLineReader.h"
 #include "COutBuffer.h"

@@ -4,7 +4,7 @@
 
 #include "CByteSink.h"
 #include "CByteSource.h"
-#include "CsvRows.h"
+#include "CCsvRowWriter.h"
 
 #include <string_view>
 

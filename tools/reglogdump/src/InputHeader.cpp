@@ -1,6 +1,6 @@
-#include "CInputHeader.h"
+#include "InputHeader.h"
 
-#include "CCsvReport.h"
+#include "CsvReport.h"
 #include "CLineReader.h"
 #include "CodeValue.h"
 

@@ -2,7 +2,7 @@
 // Identifies an ECR file by its three header lines and picks the report for it.
 
 #include "CByteSource.h"
-#include "CsvRows.h"
+#include "CCsvRowWriter.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "COutputNames.h"
+#include "OutputNames.h"
 
 namespace OutputNames {
 

@@ -1,5 +1,5 @@
 // The CSV reports of the logs, worked out by hand from small records, in normal and raw mode.
-#include "CCsvReport.h"
+#include "CsvReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The program's messages and exit codes, and where its reports go on disk.
 #include "CDiskStore.h"
-#include "CFileStore.h"
+#include "CMemoryStore.h"
 #include "CRegLogDump.h"
 
 #include <gtest/gtest.h>

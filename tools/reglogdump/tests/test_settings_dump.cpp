@@ -1,6 +1,6 @@
 // The settings dump: memory allocation, network information and the operation log extract,
 // from a small dump worked out by hand.
-#include "CFileStore.h"
+#include "CMemoryStore.h"
 #include "CRegLogDump.h"
 #include "CSettingsDump.h"
 
