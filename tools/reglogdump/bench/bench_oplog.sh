@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Operation log report of a 100 MB log against `wc -l` on the same file, in one run.
-# Usage: bench_oplog.sh [path/to/RegLogDump]   (default: the build folder's bin/RegLogDump)
+# Usage: bench_oplog.sh path/to/RegLogDump     (RUNS=n for the number of runs, default 5)
 # Prints the best of several runs of each, and the ratio of their throughputs; the report
 # is expected to reach at least a fifth (0.20) of the throughput of `wc -l`.
 set -euo pipefail
 
-prog=${1:-$(dirname "$0")/../../../../build/bin/RegLogDump}
-if [[ ! -x $prog ]]; then
-    echo "RegLogDump not found: $prog" >&2
+prog=${1:-$(command -v RegLogDump || true)}
+if [[ -z $prog || ! -x $prog ]]; then
+    echo "usage: $0 path/to/RegLogDump" >&2
     exit 2
 fi
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
