@@ -130,14 +130,18 @@ def read_fields(sections, file_no):
 
 
 def mix(*values):
-    """A small deterministic hash: the same inputs give the same number on every machine."""
-    h = 2166136261
+    """A small deterministic hash of integers: the same inputs give the same number on every
+    machine and every Python."""
+    h = 0x811C9DC5
     for v in values:
-        for byte in str(v).encode():
-            h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
-    h ^= h >> 15
+        h = ((h ^ (v & 0xFFFFFFFF)) * 0x01000193) & 0xFFFFFFFF
+        h ^= h >> 13
     h = (h * 0x2C1B3C6D) & 0xFFFFFFFF
     return h ^ (h >> 12)
+
+
+# Salts that keep the hashes of different choices apart.
+SALT_PRICE, SALT_STOCK, SALT_DEPT, SALT_GROUP, SALT_TAX, SALT_BIT = range(1, 7)
 
 
 PRODUCTS = ("APPLES", "PEARS", "BANANAS", "ORANGES", "GRAPES", "LEMONS", "CARROTS", "ONIONS",
@@ -200,11 +204,11 @@ def bit_value(field, index):
         slots = [v for v in (1, 2, 4, 8) if allowed & v]
         if taxable and digit == 1 and slots:
             # Every item belongs to one tax table; most to the first.
-            h = mix("tax", index) % 10
+            h = mix(SALT_TAX, index) % 10
             value = slots[0] if h < 7 else slots[min(len(slots) - 1, 1 + h % 3)]
         else:
             for v in slots:
-                if mix("bit", field["id"], digit, v, index) % 16 == 0:
+                if mix(SALT_BIT, field["id"], digit, v, index) % 16 == 0:
                     value |= v
         digits[width - digit] = "%X" % value
     return "".join(digits)
@@ -220,17 +224,17 @@ def field_value(field, index, plu_codes_seen):
         code = ean13(100000 + index) if first else ""
         return apply_mask(code[-width:].rjust(width, "0"), field["mask"])
     if cls == CLASS_PRICE:
-        return decimal(29 + mix("price", index) % 400 * 5, width)
+        return decimal(29 + mix(SALT_PRICE, index) % 400 * 5, width)
     if cls == CLASS_BIT:
         return apply_mask(bit_value(field, index), field["mask"])
     if not field["view"]:
         value = 0      # totals the ECR keeps; a new file starts them at nothing
     elif cls == CLASS_QTY:
-        value = mix("stock", index) % 500
+        value = mix(SALT_STOCK, index) % 500
     elif "DEPARTMENT" in title:
-        value = 1 + mix("dept", index) % DEPARTMENTS
+        value = 1 + mix(SALT_DEPT, index) % DEPARTMENTS
     elif "GROUP" in title:
-        value = 1 + mix("group", index) % GROUPS
+        value = 1 + mix(SALT_GROUP, index) % GROUPS
     else:
         value = 0
     return apply_mask(decimal(value, width), field["mask"])
