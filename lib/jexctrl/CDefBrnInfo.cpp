@@ -1,6 +1,7 @@
 #include "CDefBrnInfo.h"
 
 #include "CCtrlCmn.h"
+#include "CIniFileImage.h"
 #include "DefInfoText_p.h"
 #include "JexPath.h"
 
@@ -18,6 +19,15 @@ constexpr std::string_view kSctBranchList = "BRANCH_LIST";
 constexpr std::string_view kKeyCustomer = "STRING_CUSTOMER";
 constexpr std::string_view kKeyComment = "STRING_COMMENT";
 constexpr std::string_view kKeyDateTime = "STRING_DATETIME";
+
+// Direct lookups in the branch list file, for operations that read one branch: cheaper than
+// parsing the whole list for a handful of keys.
+struct FileLookup {
+    const std::string path;
+    bool GetIniFileString(std::string_view section, std::string_view key, std::string& text) const {
+        return CCtrlCmn().GetIniFileString(path, section, key, text);
+    }
+};
 
 std::string FormatDateTime(const CJexDateTime& time) {
     const CCtrlCmn cmn;
@@ -82,17 +92,25 @@ JEXCTRL_ERRNO CDefBrnInfo::GetOneBrnInfo(std::string_view brnDefPath, std::strin
         return JEXCTRL_ERR_NO_BRNNAME;
     if (brnDefPath.empty())
         return JEXCTRL_ERR_NO_ROOTPATH;
-    const CCtrlCmn cmn;
+    return ReadBranch(FileLookup{std::string(brnDefPath)}, name, info);
+}
+
+template <typename Reader>
+JEXCTRL_ERRNO CDefBrnInfo::ReadBranch(const Reader& list, std::string_view name,
+                                      _BranchDefinition_ManagementInformation& info) {
+    info = {};
+    if (!IsValidBrnName(name))
+        return JEXCTRL_ERR_NO_BRNNAME;
     info.name = name;
-    if (!cmn.GetIniFileString(brnDefPath, kSctBranchList, name, info.ecrModel))
+    if (!list.GetIniFileString(kSctBranchList, name, info.ecrModel))
         return JEXCTRL_ERR_NO_ECRNAME;
-    cmn.GetIniFileString(brnDefPath, name, kKeyCustomer, info.customer);
-    cmn.GetIniFileString(brnDefPath, name, kKeyComment, info.comment);
+    list.GetIniFileString(name, kKeyCustomer, info.customer);
+    list.GetIniFileString(name, kKeyComment, info.comment);
 
     std::string text;
-    cmn.GetIniFileString(brnDefPath, name, kKeyDateTime, text);
+    list.GetIniFileString(name, kKeyDateTime, text);
     CDWordArray numbers;
-    cmn.DivCSVDWord(text, numbers);
+    CCtrlCmn().DivCSVDWord(text, numbers);
     // Missing numbers count as 0; a seventh or later number takes the place of the second.
     std::int64_t parts[6] = {0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -153,11 +171,15 @@ void CDefBrnInfo::GetBrnList(HBRNINFO handle, CStringList& names) {
 JEXCTRL_ERRNO CDefBrnInfo::_Create_BrnInfo(std::vector<_BranchDefinition_ManagementInformation>& list,
                                            const std::string& brnDefPath) {
     list.clear();
+    // One reading of the file for the whole list: the snapshot is one state of the file, and
+    // taking it costs one parse rather than one per key.
+    CIniFileImage image;
+    image.Load(brnDefPath);
     CStringList names;
-    CCtrlCmn().GetIniFileKeyList(brnDefPath, kSctBranchList, names);
+    image.GetIniFileKeyList(kSctBranchList, names);
     for (const std::string& name : names) {
         _BranchDefinition_ManagementInformation info;
-        if (const JEXCTRL_ERRNO code = GetOneBrnInfo(brnDefPath, name, info); code != JEXCTRL_OK)
+        if (const JEXCTRL_ERRNO code = ReadBranch(image, name, info); code != JEXCTRL_OK)
             return code;
         list.push_back(std::move(info));
     }

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+class CIniFileImage;
+
 // Snapshot of the branch list, owned by the caller from CreateBrnInfoHdl to CloseBrnInfoHdl.
 struct BrnInfoSnapshot;
 using HBRNINFO = BrnInfoSnapshot*;
@@ -65,6 +67,10 @@ private:
     static int _Search_BrnFromArray(const std::vector<_BranchDefinition_ManagementInformation>& list,
                                     std::string_view name);
 
+    // Reader: the parsed file (snapshots) or direct lookups in it (one branch).
+    template <typename Reader>
+    static JEXCTRL_ERRNO ReadBranch(const Reader& list, std::string_view name,
+                                    _BranchDefinition_ManagementInformation& info);
     JEXCTRL_ERRNO MakeDefFolderPath(std::string_view root, DEFBS_TYPE_ENVSTR kind, std::string& path);
     static JEXCTRL_ERRNO CheckRecord(const _BranchDefinition_ManagementInformation& info);
     JEXCTRL_ERRNO WriteBranch(const _BranchDefinition_ManagementInformation& info, const CJexDateTime& time);

@@ -1,6 +1,7 @@
 #include "CDefScrInfo.h"
 
 #include "CCtrlCmn.h"
+#include "CIniFileImage.h"
 #include "DefInfoText_p.h"
 #include "JexPath.h"
 
@@ -123,11 +124,10 @@ void CDefScrInfo::GetCurrBrnAndECR(std::string_view scrDefPath, std::string& bra
     m_lastError = JEXCTRL_OK;
 }
 
-JEXCTRL_ERRNO CDefScrInfo::_Create_ScrCurr(_ScreenDefinition_CurrentInformation& curr) {
+JEXCTRL_ERRNO CDefScrInfo::_Create_ScrCurr(_ScreenDefinition_CurrentInformation& curr, const CIniFileImage& file) {
     curr = {};
-    if (m_scrDefPath.empty())
-        return JEXCTRL_ERR_NO_ROOTPATH;
-    GetCurrBrnAndECR(m_scrDefPath, curr.branchName, curr.ecrModel);
+    file.GetIniFileString(kSctCommon, kKeyActiveBranch, curr.branchName);
+    file.GetIniFileString(kSctCommon, kKeyActiveEcr, curr.ecrModel);
     return JEXCTRL_OK;
 }
 
@@ -139,10 +139,10 @@ bool CDefScrInfo::GetScrCurrInfo(HSCRINFO handle, _ScreenDefinition_CurrentInfor
     }
     if (const JEXCTRL_ERRNO code = RefreshPath(); code != JEXCTRL_OK)
         return Fail(code);
-    _ScreenDefinition_CurrentInformation read;
-    if (const JEXCTRL_ERRNO code = _Create_ScrCurr(read); code != JEXCTRL_OK)
-        return Fail(code);
-    info = std::move(read);
+    CIniFileImage file;
+    file.Load(m_scrDefPath);
+    _Create_ScrCurr(info, file);
+    m_lastError = JEXCTRL_OK;
     return true;
 }
 
@@ -160,13 +160,10 @@ bool CDefScrInfo::SetScrCurrInfo(HSCRINFO handle, const _ScreenDefinition_Curren
     return true;
 }
 
-JEXCTRL_ERRNO CDefScrInfo::_Create_ScrFmt(_ScreenDefinition_FormatInformation& fmt) {
+JEXCTRL_ERRNO CDefScrInfo::_Create_ScrFmt(_ScreenDefinition_FormatInformation& fmt, const CIniFileImage& file) {
     fmt = {};
-    if (m_scrDefPath.empty())
-        return JEXCTRL_ERR_NO_ROOTPATH;
-    const CCtrlCmn cmn;
-    cmn.GetIniFileString(m_scrDefPath, kSctCommon, kKeyFmtManage, fmt.fmtManage);
-    cmn.GetIniFileString(m_scrDefPath, kSctCommon, kKeyFmtEjIcon, fmt.fmtEjIcon);
+    file.GetIniFileString(kSctCommon, kKeyFmtManage, fmt.fmtManage);
+    file.GetIniFileString(kSctCommon, kKeyFmtEjIcon, fmt.fmtEjIcon);
     if (fmt.fmtManage.empty() || fmt.fmtEjIcon.empty()) {
         _BaseDefinition_ExecuteModuleInformation exec;
         if (GetExecMdlInfo(nullptr, exec)) {
@@ -187,10 +184,9 @@ bool CDefScrInfo::GetScrFmtInfo(HSCRINFO handle, _ScreenDefinition_FormatInforma
     }
     if (const JEXCTRL_ERRNO code = RefreshPath(); code != JEXCTRL_OK)
         return Fail(code);
-    _ScreenDefinition_FormatInformation read;
-    if (const JEXCTRL_ERRNO code = _Create_ScrFmt(read); code != JEXCTRL_OK)
-        return Fail(code);
-    info = std::move(read);
+    CIniFileImage file;
+    file.Load(m_scrDefPath);
+    _Create_ScrFmt(info, file);
     m_lastError = JEXCTRL_OK;
     return true;
 }
@@ -233,14 +229,22 @@ void CDefScrInfo::_Clear_ScrWnd(ScrInfoSnapshot& snap) {
 bool CDefScrInfo::GetOneColInfo(std::string_view scrDefPath, std::string_view section, std::string_view keyFormat,
                                 int index, _ScreenDefinition_ColumnInformation& column) {
     const std::string path = scrDefPath.empty() ? m_scrDefPath : std::string(scrDefPath);
-    std::string key;
-    if (path.empty() || index < 0 || !jexdef::FormatIndexKey(keyFormat, static_cast<long long>(index) + 1, key))
+    if (path.empty())
         return false;
-    const CCtrlCmn cmn;
+    CIniFileImage file;
+    file.Load(path);
+    return ReadColumn(file, section, keyFormat, index, column);
+}
+
+bool CDefScrInfo::ReadColumn(const CIniFileImage& file, std::string_view section, std::string_view keyFormat,
+                             int index, _ScreenDefinition_ColumnInformation& column) {
+    std::string key;
+    if (index < 0 || !jexdef::FormatIndexKey(keyFormat, static_cast<long long>(index) + 1, key))
+        return false;
     std::string value;
-    cmn.GetIniFileString(path, section, key, value);
+    file.GetIniFileString(section, key, value);
     CStringList items;
-    cmn.DivCSVString(value, items);
+    CCtrlCmn().DivCSVString(value, items);
     if (items.size() < 2)
         return false;
     column.title = items[0];
@@ -251,22 +255,21 @@ bool CDefScrInfo::GetOneColInfo(std::string_view scrDefPath, std::string_view se
     return true;
 }
 
-JEXCTRL_ERRNO CDefScrInfo::ReadColumns(std::string_view path, std::string_view section, std::string_view countKey,
-                                       std::string_view keyFormat, std::optional<ScreenColumnList>& columns) {
+void CDefScrInfo::ReadColumns(const CIniFileImage& file, std::string_view section, std::string_view countKey,
+                              std::string_view keyFormat, std::optional<ScreenColumnList>& columns) {
     columns.reset();
     int count = 0;
-    CCtrlCmn().GetIniFileValue(path, section, countKey, count);
+    file.GetIniFileValue(section, countKey, count);
     ScreenColumnList read;
-    // The loop ends at the first missing column, so a huge stored count costs one read.
+    // The loop ends at the first missing column, so a huge stored count costs one lookup.
     for (int i = 0; i < count; ++i) {
         _ScreenDefinition_ColumnInformation column;
-        if (!GetOneColInfo(path, section, keyFormat, i, column))
+        if (!ReadColumn(file, section, keyFormat, i, column))
             break;
         read.push_back(std::move(column));
     }
     if (!read.empty())
         columns = std::move(read);
-    return JEXCTRL_OK;
 }
 
 JEXCTRL_ERRNO CDefScrInfo::GetOneScrInfo(std::string_view scrDefPath, DEFSCR_TYPE_SCRNO scrNo,
@@ -281,65 +284,73 @@ JEXCTRL_ERRNO CDefScrInfo::GetOneScrInfo(std::string_view scrDefPath, DEFSCR_TYP
         }
         if (!ValidScreen(scrNo))
             return m_lastError = JEXCTRL_ERR_SCRNO;
-        if (scrNo == DEFSCR_SCREEN_ORLAK)
-            GetMenuInfo("MENU_ENTRY", info.menu);
-
-        const CCtrlCmn cmn;
-        const std::string_view section = kScreenSections[scrNo];
-        CStringList keys;
-        cmn.GetIniFileKeyList(path, section, keys);
-        std::string value;
-        for (const std::string& key : keys) {
-            cmn.GetIniFileString(path, section, key, value);
-            bool menuKey = false;
-            for (const auto& [name, bit] : kDefBsMenuKeys) {
-                if (jexdef::EqualNoCase(key, name)) {
-                    menuKey = true;
-                    info.mask |= DEFSCR_MASK_MENU;
-                    if (jexdef::EqualNoCase(value, "ON"))
-                        info.menu |= bit;
-                    else
-                        info.menu &= ~bit;
-                }
-            }
-            if (menuKey)
-                continue;
-            if (jexdef::EqualNoCase(key, kKeyPosition)) {
-                info.mask |= DEFSCR_MASK_POSITION;
-                CStringList items;
-                cmn.DivCSVString(value, items);
-                info.rect = {};
-                if (items.size() >= 4) {
-                    const std::int64_t a = JexAtoi(items[0]), b = JexAtoi(items[1]);
-                    const std::int64_t c = JexAtoi(items[2]), d = JexAtoi(items[3]);
-                    info.rect = {Wrap32(a), Wrap32(b), Wrap32(a + d), Wrap32(b + c)};
-                }
-            } else if (jexdef::EqualNoCase(key, kKeyColNum)) {
-                ReadColumns(path, section, kKeyColNum, kKeyColInfo, info.columns);
-                if (info.columns)
-                    info.mask |= DEFSCR_MASK_COLUMNS;
-            } else if (jexdef::EqualNoCase(key, kKeyColNum2)) {
-                ReadColumns(path, section, kKeyColNum2, kKeyColInfo2, info.columns2);
-                if (info.columns2)
-                    info.mask |= DEFSCR_MASK_COLUMNS2;
-            } else if (jexdef::EqualNoCase(key, kKeySelect)) {
-                info.mask |= DEFSCR_MASK_SELECT;
-                info.selectString = value;
-            } else if (jexdef::EqualNoCase(key, kKeySelect2)) {
-                info.mask |= DEFSCR_MASK_SELECT2;
-                info.select2String = value;
-            } else if (jexdef::EqualNoCase(key, kKeyZoom)) {
-                info.mask |= DEFSCR_MASK_ZOOM;
-                info.zoomSelect = JexAtoi(value);
-            } else if (jexdef::EqualNoCase(key, kKeyValue)) {
-                info.mask |= DEFSCR_MASK_VALUE;
-                info.selectValue = JexAtoi(value);
-            }
-        }
+        CIniFileImage file;
+        file.Load(path);
+        ReadScreen(file, scrNo, info);
         return m_lastError = JEXCTRL_OK;
     } catch (const std::bad_alloc&) {
         _Init_ScrWnd(info);
         return m_lastError = JEXCTRL_ERR_MEMORY;
+    }
+}
+
+void CDefScrInfo::ReadScreen(const CIniFileImage& file, DEFSCR_TYPE_SCRNO scrNo,
+                             _ScreenDefinition_WindowInformation& info) {
+    _Init_ScrWnd(info);
+    if (scrNo == DEFSCR_SCREEN_ORLAK)
+        GetMenuInfo("MENU_ENTRY", info.menu);
+
+    const CCtrlCmn cmn;
+    const std::string_view section = kScreenSections[scrNo];
+    CStringList keys;
+    file.GetIniFileKeyList(section, keys);
+    std::string value;
+    for (const std::string& key : keys) {
+        file.GetIniFileString(section, key, value);
+        bool menuKey = false;
+        for (const auto& [name, bit] : kDefBsMenuKeys) {
+            if (jexdef::EqualNoCase(key, name)) {
+                menuKey = true;
+                info.mask |= DEFSCR_MASK_MENU;
+                if (jexdef::EqualNoCase(value, "ON"))
+                    info.menu |= bit;
+                else
+                    info.menu &= ~bit;
+            }
+        }
+        if (menuKey)
+            continue;
+        if (jexdef::EqualNoCase(key, kKeyPosition)) {
+            info.mask |= DEFSCR_MASK_POSITION;
+            CStringList items;
+            cmn.DivCSVString(value, items);
+            info.rect = {};
+            if (items.size() >= 4) {
+                const std::int64_t a = JexAtoi(items[0]), b = JexAtoi(items[1]);
+                const std::int64_t c = JexAtoi(items[2]), d = JexAtoi(items[3]);
+                info.rect = {Wrap32(a), Wrap32(b), Wrap32(a + d), Wrap32(b + c)};
+            }
+        } else if (jexdef::EqualNoCase(key, kKeyColNum)) {
+            ReadColumns(file, section, kKeyColNum, kKeyColInfo, info.columns);
+            if (info.columns)
+                info.mask |= DEFSCR_MASK_COLUMNS;
+        } else if (jexdef::EqualNoCase(key, kKeyColNum2)) {
+            ReadColumns(file, section, kKeyColNum2, kKeyColInfo2, info.columns2);
+            if (info.columns2)
+                info.mask |= DEFSCR_MASK_COLUMNS2;
+        } else if (jexdef::EqualNoCase(key, kKeySelect)) {
+            info.mask |= DEFSCR_MASK_SELECT;
+            info.selectString = value;
+        } else if (jexdef::EqualNoCase(key, kKeySelect2)) {
+            info.mask |= DEFSCR_MASK_SELECT2;
+            info.select2String = value;
+        } else if (jexdef::EqualNoCase(key, kKeyZoom)) {
+            info.mask |= DEFSCR_MASK_ZOOM;
+            info.zoomSelect = JexAtoi(value);
+        } else if (jexdef::EqualNoCase(key, kKeyValue)) {
+            info.mask |= DEFSCR_MASK_VALUE;
+            info.selectValue = JexAtoi(value);
+        }
     }
 }
 
@@ -483,15 +494,11 @@ bool CDefScrInfo::IsMenuShowOn(HSCRINFO handle, std::uint32_t bits) {
 
 // ---- snapshot ------------------------------------------------------------------------------
 
-JEXCTRL_ERRNO CDefScrInfo::_Create_ScrWnd(ScrInfoSnapshot& snap) {
+JEXCTRL_ERRNO CDefScrInfo::_Create_ScrWnd(ScrInfoSnapshot& snap, const CIniFileImage& file) {
     snap.windows.clear();
-    for (int scrNo = 0; scrNo < DEFSCR_SCREEN_COUNT; ++scrNo) {
-        _ScreenDefinition_WindowInformation info;
-        const JEXCTRL_ERRNO code = GetOneScrInfo(m_scrDefPath, static_cast<DEFSCR_TYPE_SCRNO>(scrNo), info);
-        if (code != JEXCTRL_OK)
-            return code;
-        snap.windows.push_back(std::move(info));
-    }
+    snap.windows.resize(DEFSCR_SCREEN_COUNT);
+    for (int scrNo = 0; scrNo < DEFSCR_SCREEN_COUNT; ++scrNo)
+        ReadScreen(file, static_cast<DEFSCR_TYPE_SCRNO>(scrNo), snap.windows[static_cast<std::size_t>(scrNo)]);
     return JEXCTRL_OK;
 }
 
@@ -504,11 +511,13 @@ HSCRINFO CDefScrInfo::CreateScrInfoHdl() {
             m_lastError = JEXCTRL_ERR_MEMORY;
             return nullptr;
         }
-        JEXCTRL_ERRNO code = _Create_ScrCurr(snap->current);
+        CIniFileImage file;
+        file.Load(m_scrDefPath);
+        JEXCTRL_ERRNO code = _Create_ScrCurr(snap->current, file);
         if (code == JEXCTRL_OK)
-            code = _Create_ScrFmt(snap->format);
+            code = _Create_ScrFmt(snap->format, file);
         if (code == JEXCTRL_OK)
-            code = _Create_ScrWnd(*snap);
+            code = _Create_ScrWnd(*snap, file);
         m_lastError = code;
         if (code != JEXCTRL_OK) {
             _Clear_ScrWnd(*snap);

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+class CIniFileImage;
+
 // Snapshot of the screen definition, owned by the caller from CreateScrInfoHdl to CloseScrInfoHdl.
 struct ScrInfoSnapshot;
 using HSCRINFO = ScrInfoSnapshot*;
@@ -57,16 +59,20 @@ public:
     [[nodiscard]] bool RemoveScrInfo();
 
 private:
-    JEXCTRL_ERRNO _Create_ScrCurr(_ScreenDefinition_CurrentInformation& curr);
-    JEXCTRL_ERRNO _Create_ScrFmt(_ScreenDefinition_FormatInformation& fmt);
-    JEXCTRL_ERRNO _Create_ScrWnd(ScrInfoSnapshot& snap);
+    // Each reads from one parsed image of the file, so that a snapshot is one state of it.
+    static JEXCTRL_ERRNO _Create_ScrCurr(_ScreenDefinition_CurrentInformation& curr, const CIniFileImage& file);
+    JEXCTRL_ERRNO _Create_ScrFmt(_ScreenDefinition_FormatInformation& fmt, const CIniFileImage& file);
+    JEXCTRL_ERRNO _Create_ScrWnd(ScrInfoSnapshot& snap, const CIniFileImage& file);
     static void _Init_ScrWnd(_ScreenDefinition_WindowInformation& info);
     static void _Clear_ScrWnd(ScrInfoSnapshot& snap);
     static void _Init_ScrWIF(_ScreenDefinition_InterfaceTable& table);
 
     JEXCTRL_ERRNO RefreshPath();
-    JEXCTRL_ERRNO ReadColumns(std::string_view path, std::string_view section, std::string_view countKey,
-                              std::string_view keyFormat, std::optional<ScreenColumnList>& columns);
+    void ReadScreen(const CIniFileImage& file, DEFSCR_TYPE_SCRNO scrNo, _ScreenDefinition_WindowInformation& info);
+    static bool ReadColumn(const CIniFileImage& file, std::string_view section, std::string_view keyFormat, int index,
+                           _ScreenDefinition_ColumnInformation& column);
+    static void ReadColumns(const CIniFileImage& file, std::string_view section, std::string_view countKey,
+                            std::string_view keyFormat, std::optional<ScreenColumnList>& columns);
     JEXCTRL_ERRNO WriteGroups(const std::string& section, const _ScreenDefinition_InterfaceTable& table);
     JEXCTRL_ERRNO WriteDefaultContent();
     bool Fail(JEXCTRL_ERRNO code);

@@ -49,11 +49,24 @@ struct Installation {
 
 bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-// The INI reader takes one pair of matching quotes off a value, as the platform's did, so a
-// value written with such a pair of its own reads back without it.
-bool QuoteWrapped(std::string_view text)
+// The INI reader trims blanks around a value and takes one pair of matching quotes off it, as
+// the platform's did, so a text that begins or ends with either reads back without it.
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+bool Faithful(std::string_view text)
 {
-    return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.front() == text.back();
+    if (text.empty())
+        return true;
+    if (Blank(text.front()) || Blank(text.back()))
+        return false;
+    return !(text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.front() == text.back());
+}
+bool FaithfulTable(const _ScreenDefinition_InterfaceTable& table)
+{
+    bool ok = Faithful(table.selectString) && Faithful(table.select2String);
+    for (const auto* list : {&table.columns, &table.columns2})
+        for (const auto& col : *list)
+            ok = ok && (col.title.empty() || !Blank(col.title.front()));
+    return ok;
 }
 
 void CheckScreens(const Installation& inst)
@@ -91,7 +104,7 @@ void CheckScreens(const Installation& inst)
         _ScreenDefinition_InterfaceTable back;
         if (!echo.GetScrIFTab(nullptr, scrNo, back))
             std::abort();
-        if (QuoteWrapped(fromFile.selectString) || QuoteWrapped(fromFile.select2String))
+        if (!FaithfulTable(fromFile))
             continue;
         // Screen 0 starts from the installation menu, which differs between the two folders
         // when the section holds no menu key.
