@@ -6,6 +6,8 @@
 // branch copy carries its model's description unchanged.
 
 #include "CDefBaseInfo.h"
+#include "CJexCtrlApi.h"
+#include "DefTestFixture.h"
 #include "DemoData.h"
 
 #include <gtest/gtest.h>
@@ -515,6 +517,105 @@ TEST(DemoBranchCopyTest, EveryBranchCarriesItsModelsDescriptionUnchanged)
                     EXPECT_EQ(copy.Get(section, key), base.Get(section, key)) << section << " " << key;
                 }
         }
+    }
+}
+
+// The demo as an operator gets it: copied into a folder of its own, which is the current folder
+// of the suite, and read through the library's own operations.
+class DemoInstallationTest : public DefTest {
+protected:
+    void SetUp() override
+    {
+        fs::copy(kDemo, m_dir.path(), fs::copy_options::recursive);
+        DefTest::SetUp();
+    }
+};
+
+TEST_F(DemoInstallationTest, EveryBranchListsItsSampleFilesAndLogoSizes)
+{
+    for (const auto& [branch, model] : Branches()) {
+        SCOPED_TRACE(branch);
+        std::set<std::string> present;
+        for (const auto& entry : fs::directory_iterator(Path("Data/ECR_Def/" + branch + "/PROGRAM")))
+            if (entry.path().filename().string().starts_with("FILE"))
+                present.insert(entry.path().filename().string());
+        // Only files present in the program folder, each under the name its kind gives it.
+        std::vector<_ECRFile_Information> files;
+        CJexCtrlApi().GetECRFileList(0x1000000, branch, files);
+        std::set<std::string> listed;
+        for (const _ECRFile_Information& file : files)
+            listed.insert(file.fileName);
+        EXPECT_EQ(listed, present);
+
+        std::vector<_ECRPrintLogo_Information> logos;
+        CJexCtrlApi().GetBrnPLList(branch, logos);
+        ASSERT_FALSE(logos.empty());
+        for (const auto& logo : logos) {
+            EXPECT_GT(logo.width, 0u) << logo.kindName;
+            EXPECT_GT(logo.height, 0u) << logo.kindName;
+        }
+    }
+}
+
+TEST_F(DemoInstallationTest, PathsOfTheBranchCopiesLieInTheInstallation)
+{
+    for (const auto& [branch, model] : Branches()) {
+        SCOPED_TRACE(branch);
+        CCutilProfile profile;
+        std::string path;
+        ASSERT_TRUE(profile.MakeECRInfoPath(branch, path));
+        profile.ChangeECRInfoPath(path);
+        ASSERT_TRUE(profile.ProfileExist());
+        // The log and the CF card folder are written relative to the folder the suite starts in.
+        std::string log;
+        ASSERT_TRUE(CCtrlCmn().GetIniFileString(path, "SYSTEM", "LOG", log));
+        std::replace(log.begin(), log.end(), '\\', '/');
+        EXPECT_TRUE(fs::is_directory(fs::path(log).parent_path())) << log;
+        _CommunicationSettings_CFCardInformation cf;
+        profile.GetBrnCOMSetCF(branch, cf);
+        if (!cf.autoPgmFolder.empty()) {
+            std::replace(cf.autoPgmFolder.begin(), cf.autoPgmFolder.end(), '\\', '/');
+            EXPECT_TRUE(fs::is_directory(cf.autoPgmFolder)) << cf.autoPgmFolder;
+        }
+        std::vector<_BaseDefinition_ConnectECRInformation> ecrs;
+        profile.GetBrnCnctInfo(branch, ecrs);
+        EXPECT_EQ(std::to_string(ecrs.size()), Profile(path).Get("INLINE", "ECRS"));
+    }
+}
+
+TEST_F(DemoInstallationTest, ANewBranchCopyDescribesTheModelAsTheShippedOne)
+{
+    // The base profiles come from the build's environment folder beside the program folder.
+    for (const auto& [branch, model] : Branches()) {
+        SCOPED_TRACE(branch);
+        const std::string shipped = TestDir::Read(Path("Data/ECR_Def/" + branch + "/" + model + ".ini"));
+        CCutilProfile profile;
+        ASSERT_TRUE(profile.CreateFromBaseInfo(branch, model));
+        const Profile made(Path("Data/ECR_Def/" + branch + "/" + model + ".ini"));
+        TestDir::Write(Path("shipped.ini"), shipped);
+        const Profile kept(Path("shipped.ini"));
+        const auto described = [](const Profile& p) {
+            CStringList sections;
+            for (const std::string& section : SectionNames(p.Bytes()))
+                if (!IsBranchSetting(section))
+                    sections.push_back(section);
+            return sections;
+        };
+        ASSERT_EQ(described(made), described(kept));
+        for (const std::string& section : described(made)) {
+            EXPECT_EQ(made.Keys(section), kept.Keys(section)) << section;
+            for (const std::string& key : made.Keys(section)) {
+                if (!Upper(key).starts_with("PGM_DENY")) {
+                    EXPECT_EQ(made.Get(section, key), kept.Get(section, key)) << section << " " << key;
+                }
+            }
+        }
+        // The copy step writes the log path; the shipped copy has it relative to the same folder.
+        std::string log = made.Get("SYSTEM", "LOG");
+        std::replace(log.begin(), log.end(), '\\', '/');
+        std::string shippedLog = kept.Get("SYSTEM", "LOG");
+        std::replace(shippedLog.begin(), shippedLog.end(), '\\', '/');
+        EXPECT_EQ(fs::weakly_canonical(log), fs::weakly_canonical(shippedLog));
     }
 }
 
