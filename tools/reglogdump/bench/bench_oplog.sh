@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Operation log report of a 100 MB log against `wc -l` on the same file, in one run.
-# Usage: bench_oplog.sh path/to/RegLogDump     (RUNS=n for the number of runs, default 5)
+# Usage: bench_oplog.sh path/to/RegLogDump     (RUNS=n for the number of runs, default 9)
 # Prints the best of several runs of each, and the ratio of their throughputs; the report
 # is expected to reach at least a fifth (0.20) of the throughput of `wc -l`.
 set -euo pipefail
@@ -11,7 +11,7 @@ if [[ -z $prog || ! -x $prog ]]; then
     exit 2
 fi
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-runs=${RUNS:-5}
+runs=${RUNS:-9}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_oplog.XXXXXX")
 trap 'rm -rf "$work"' EXIT
