@@ -52,7 +52,13 @@ public:
     void GetOrgPath(std::string& folder) const;
     bool ProfileExist() const;
     bool CheckCutilFileSize() const;
+    // Copies the model's base profile into the branch folder (made when missing) and points its
+    // log at the branch folder. Branch and model names that could lead out of their folders are
+    // refused.
     [[nodiscard]] bool CreateFromBaseInfo(std::string_view branch, std::string_view model);
+    // The folder of the installation's base profiles: FOLDER_ENV of Base.ini (default "Env")
+    // beside the program folder, as program folder/../Env; an absolute FOLDER_ENV is used as it
+    // stands.
     bool MakeInstEnvFol(std::string& folder) const;
     bool MakeBrnFolPath(std::string_view branch, std::string& folder) const;
 
