@@ -1,43 +1,33 @@
-// Jex_Orlak: starts the suite on the installation whose Base.ini lies in the current folder
-// (or beside the program). For now it shows, on the console, the data folder, the current
-// branch and ECR model and the branch list, as every program of the suite reads them.
+// Jex_Orlak: starts the suite. It shows the launcher on the installation whose Base.ini lies in
+// the current folder (or beside the program) and ends when the launcher ends. With "--print" it
+// prints the installation on the console instead.
 
-#include "CDefBaseInfo.h"
-#include "CDefBrnInfo.h"
-#include "CDefScrInfo.h"
+#include "PrintInstallation.h"
+
+#ifdef JEX_ORLAK_SCREENS
+#include "CJexApla.h"
+#include "JexScr.h"
+
+#include <QApplication>
+#endif
 
 #include <cstdio>
+#include <cstring>
 
-int main()
+int main(int argc, char** argv)
 {
-    CDefBaseInfo base;
-    std::string root;
-    base.GetEnvStrInfo(nullptr, DEFBS_ENV_ROOT_PATH, root);
-    if (root.empty()) {
-        std::printf("No data folder is set in Base.ini.\n");
-        return 1;
-    }
-    std::printf("Data folder:    %s\n", root.c_str());
-
-    CDefScrInfo screens;
-    _ScreenDefinition_CurrentInformation current;
-    if (screens.GetScrCurrInfo(nullptr, current))
-        std::printf("Current branch: %s (%s)\n", current.branchName.c_str(), current.ecrModel.c_str());
-
-    CDefBrnInfo branches;
-    CStringList names;
-    branches.GetBrnList(nullptr, names);
-    std::printf("Branches:       %zu\n", names.size());
-    for (const std::string& name : names) {
-        _BranchDefinition_ManagementInformation info;
-        if (!branches.GetBrnInfo(nullptr, name, info)) {
-            std::printf("  %-20s (cannot be read: error 0x%X)\n", name.c_str(), unsigned(branches.GetLastError()));
-            continue;
-        }
-        const CJexDateTime& t = info.updateTime;
-        std::printf("  %-20s %-8s %-24s %04d-%02d-%02d %02d:%02d  %s\n", info.name.c_str(), info.ecrModel.c_str(),
-                    info.customer.c_str(), t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
-                    info.comment.c_str());
-    }
+    // Looked for before the application object is made: printing needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--print") == 0)
+            return JexPrintInstallation();
+#ifdef JEX_ORLAK_SCREENS
+    QApplication app(argc, argv);
+    JexScrInit();
+    CJexApla launcher(nullptr);
+    launcher.exec();
     return 0;
+#else
+    std::fprintf(stderr, "Jex_Orlak: this build has no screens; only --print works.\n");
+    return 1;
+#endif
 }

@@ -7,6 +7,19 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// The counterpart of hiding through the platform window.
+void ShowWindow(QWidget* window)
+{
+    if (QWindow* handle = window->windowHandle())
+        handle->show();
+    else
+        window->show();
+}
+
+} // namespace
+
 CToolWaitDlg::CToolWaitDlg(QWidget* owner, QString program, QString commandLine, QString workingFolder)
     : m_owner(owner),
       m_program(std::move(program)),
@@ -99,13 +112,13 @@ void CToolWaitDlg::RestoreOwner()
     case JexToolRestore::Behind: {
         const bool wasWithoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
+        ShowWindow(window);
         window->lower();
         window->setAttribute(Qt::WA_ShowWithoutActivating, wasWithoutActivating);
         return;
     }
     case JexToolRestore::InFront:
-        window->show();
+        ShowWindow(window);
         if (window->isMinimized())
             window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window->raise();

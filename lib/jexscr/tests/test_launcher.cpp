@@ -1,0 +1,527 @@
+// The launcher as the operator sees it, offscreen over a temporary installation: its texts and
+// grid, the functions each mask offers, the branch bar and a branch chosen in it, where the
+// window opens, what every button and menu item starts, and a damaged or missing definition.
+
+#include "AplaTestInstall.h"
+#include "CDefScrInfo.h"
+#include "CJexApla.h"
+#include "JexScrTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTestProgram = JEX_TEST_EXIT_PROGRAM;
+
+QString Text(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QToolButton* Button(const CJexApla& apla, const JexAplaFuncInfo& info)
+{
+    return apla.findChild<QToolButton*>("button" + Text(info.name));
+}
+
+QAction* MenuItem(const CJexApla& apla, const JexAplaFuncInfo& info)
+{
+    return apla.findChild<QAction*>((info.menu == JexAplaMenu::Help ? "help" : "function") + Text(info.name));
+}
+
+// The functions whose buttons are shown, and those whose menu items are enabled.
+std::uint32_t ShownMask(const CJexApla& apla)
+{
+    std::uint32_t mask = 0;
+    for (const JexAplaFuncInfo& info : JexAplaFunctions())
+        if (!Button(apla, info)->isHidden())
+            mask |= info.bit;
+    return mask;
+}
+
+std::uint32_t EnabledMask(const CJexApla& apla)
+{
+    std::uint32_t mask = 0;
+    for (const JexAplaFuncInfo& info : JexAplaFunctions())
+        if (MenuItem(apla, info)->isEnabled())
+            mask |= info.bit;
+    return mask;
+}
+
+QComboBox* Combo(const CJexApla& apla) { return apla.findChild<QComboBox*>("comboBrn"); }
+QLineEdit* EcrField(const CJexApla& apla) { return apla.findChild<QLineEdit*>("editEcr"); }
+
+QStringList Branches(const CJexApla& apla)
+{
+    QStringList names;
+    for (int i = 0; i < Combo(apla)->count(); ++i)
+        names << Combo(apla)->itemText(i);
+    return names;
+}
+
+// A launcher whose screens and tool programs only note that they were asked for, and can change
+// the definition files meanwhile, as the real ones do.
+class RecordingApla : public CJexApla {
+public:
+    std::vector<std::string> m_calls;
+    std::function<void()> m_meanwhile;
+    std::function<bool()> m_options;
+
+protected:
+    bool RunOptionsDialog() override
+    {
+        m_calls.push_back("options");
+        return m_options && m_options();
+    }
+    void RunBranchManagement() override { Note("branch management"); }
+    void RunVersionDialog() override { Note("version"); }
+    void RunSoundScreenNotAvailable() override { Note("sound"); }
+    void RunConversionScreenNotAvailable(int mode) override { Note("conversion " + std::to_string(mode)); }
+    void RunToolProgram(JexAplaFunc func) override { Note("program " + Rules().ToolPath(func, "bin")); }
+
+private:
+    void Note(std::string call)
+    {
+        m_calls.push_back(std::move(call));
+        if (m_meanwhile)
+            m_meanwhile();
+    }
+};
+
+class LauncherTest : public AplaTest {
+protected:
+    void SetUp() override
+    {
+        AplaTest::SetUp();
+        WriteDemo();
+    }
+    static void Open(CJexApla& apla)
+    {
+        apla.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&apla));
+    }
+    _ScreenDefinition_CurrentInformation Current() const
+    {
+        _ScreenDefinition_CurrentInformation current;
+        CDefScrInfo().GetScrCurrInfo(nullptr, current);
+        return current;
+    }
+    // A tool program in the test's own tool folder: the stand-in program, ending with the given
+    // code once the release file appears.
+    std::string Tool(const char* name, int code) const
+    {
+        const std::string folder = Path("bin");
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\nexec '" << kTestProgram << "' " << code << " --wait '" << Path("release")
+                            << "'\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return folder;
+    }
+};
+
+TEST_F(LauncherTest, TitleMenusBarAndGrid)
+{
+    CJexApla apla;
+    Open(apla);
+    EXPECT_EQ(apla.windowTitle(), "Orlak");
+    EXPECT_FALSE(apla.windowIcon().isNull());
+
+    auto* bar = apla.findChild<QMenuBar*>("menuBar");
+    ASSERT_NE(bar, nullptr);
+    QStringList menus;
+    for (QAction* menu : bar->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"Function", "Help"}));
+    const auto texts = [&](const char* name) {
+        QStringList items;
+        for (QAction* item : apla.findChild<QMenu*>(name)->actions())
+            items << (item->isSeparator() ? QString("--") : item->text());
+        return items;
+    };
+    EXPECT_EQ(texts("menuFunction"),
+              (QStringList{"Branch Management(&B)...", "Auto Pgm Maintenance(&P)...", "Electronic Journal Z(&E)...",
+                           "Sound(&S)...", "Graphic LOGO(&G)...", "Touch Key(&T)...", "Full Check Window(&C)...", "--",
+                           "Orlak Exit(&X)"}));
+    EXPECT_EQ(texts("menuHelp"), (QStringList{"About Orlak(&A)..."}));
+
+    EXPECT_EQ(apla.findChild<QLabel*>("labelEcr")->text(), "ECR:");
+    EXPECT_TRUE(EcrField(apla)->isReadOnly());
+
+    auto* grid = qobject_cast<QGridLayout*>(apla.findChild<QWidget*>("gridFunctions")->layout());
+    ASSERT_NE(grid, nullptr);
+    const auto cellOf = [&](QWidget* button) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(button), &row, &column, &rows, &columns);
+        return std::pair{row, column};
+    };
+    for (const JexAplaFuncInfo& info : JexAplaFunctions()) {
+        QToolButton* button = Button(apla, info);
+        ASSERT_NE(button, nullptr) << info.name;
+        EXPECT_EQ(cellOf(button), std::pair(info.row, info.column)) << info.name;
+        EXPECT_TRUE(button->text().isEmpty()) << info.name;
+        EXPECT_EQ(button->iconSize(), QSize(80, 80));
+        EXPECT_EQ(button->icon().pixmap(80, 80).size(), QSize(80, 80)) << info.name;
+    }
+    auto* unused = apla.findChild<QToolButton*>("buttonUnused");
+    EXPECT_EQ(cellOf(unused), std::pair(2, 1));
+    EXPECT_TRUE(unused->isHidden());
+    EXPECT_FALSE(unused->isEnabled());
+}
+
+// Each mask case of the definition files: the buttons shown and the menu items enabled.
+TEST_F(LauncherTest, FunctionsOfTheCurrentBranch)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t modelMask;
+        std::uint32_t screenMask;
+        std::string current;
+        std::vector<AplaBranch> branches;
+        std::uint32_t expected;
+    };
+    const std::vector<AplaBranch> shop{{"Shop", "MZ1"}};
+    const Case cases[] = {
+        {"everything", kAplaAllFunctions, kAplaAllFunctions, "Shop", shop, kAplaAllFunctions},
+        {"model and screen differ", 0x001 | 0x002 | 0x004 | 0x020 | 0x400, 0x001 | 0x004 | 0x010 | 0x020 | 0x100, "Shop",
+         shop, 0x025},
+        {"no branch management in the intersection", kAplaAllFunctions, 0x012, "Shop", shop, 0x012},
+        {"empty intersection", 0x010, 0x567, "Shop", shop, 0x401},
+        {"current branch not in the list", kAplaAllFunctions, kAplaAllFunctions, "Elsewhere", shop, 0x401},
+        {"no branches at all", kAplaAllFunctions, kAplaAllFunctions, "Shop", {}, 0x401},
+    };
+    for (const Case& c : cases) {
+        WriteModels({{"MZ1", c.modelMask}});
+        WriteBranches(c.branches);
+        WriteScreenDef(c.current, "MZ1", c.screenMask);
+        CJexApla apla;
+        Open(apla);
+        EXPECT_EQ(ShownMask(apla), c.expected) << c.what;
+        EXPECT_EQ(EnabledMask(apla), c.expected) << c.what;
+        EXPECT_TRUE(apla.findChild<QToolButton*>("buttonUnused")->isHidden()) << c.what;
+        EXPECT_TRUE(apla.findChild<QAction*>("functionExitorlak")->isEnabled()) << c.what;
+    }
+}
+
+// Masks as EnableBtn gets them: bits without a function change nothing; the ninth button never
+// shows; the window keeps its size whatever is shown.
+TEST_F(LauncherTest, MasksAppliedDirectly)
+{
+    CJexApla apla;
+    Open(apla);
+    const QSize size = apla.size();
+    struct Case {
+        std::uint32_t mask;
+        std::uint32_t shown;
+    };
+    const Case cases[] = {
+        {0x401, 0x401}, {0x401 | 0x008 | 0x080 | 0x200, 0x401}, {0x288, 0}, {0xFFFFFFFF, kAplaAllFunctions},
+        {0x100, 0x100}, {0, 0},
+    };
+    for (const Case& c : cases) {
+        apla.EnableBtn(c.mask);
+        EXPECT_EQ(ShownMask(apla), c.shown) << std::hex << c.mask;
+        EXPECT_EQ(EnabledMask(apla), c.shown) << std::hex << c.mask;
+        EXPECT_TRUE(apla.findChild<QToolButton*>("buttonUnused")->isHidden());
+        QApplication::processEvents();
+        EXPECT_EQ(apla.size(), size) << std::hex << c.mask;
+    }
+}
+
+TEST_F(LauncherTest, BranchBarShowsTheBranchesAndTheCurrentModel)
+{
+    WriteBranches({{"millbrook", "MZ3900"}, {"Zeta", "MZ4150"}, {"Eastgate", "MZ4150"}, {"alpha", "MZ4150"}});
+    WriteScreenDef("MILLBROOK", "MZ4150");
+    CJexApla apla;
+    Open(apla);
+    EXPECT_EQ(Branches(apla), (QStringList{"alpha", "Eastgate", "millbrook", "Zeta"}));
+    EXPECT_EQ(Combo(apla)->currentText(), "millbrook");
+    // The stored model, even where the branch list gives the branch another.
+    EXPECT_EQ(EcrField(apla)->text(), "MZ4150");
+
+    WriteScreenDef("Gone", "MZ9");
+    apla.ResetDlgBar();
+    EXPECT_EQ(Combo(apla)->currentIndex(), -1);
+    EXPECT_EQ(EcrField(apla)->text(), "MZ9");
+    EXPECT_EQ(ShownMask(apla), 0x401u);
+}
+
+TEST_F(LauncherTest, ChoosingABranchMakesItCurrent)
+{
+    CJexApla apla;
+    Open(apla);
+    ASSERT_EQ(Combo(apla)->currentText(), "Eastgate");
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions);
+    QTest::keyClick(Combo(apla), Qt::Key_Down);
+    EXPECT_EQ(Current(), (_ScreenDefinition_CurrentInformation{"Millbrook", "MZ3900"}));
+    EXPECT_EQ(Combo(apla)->currentText(), "Millbrook");
+    EXPECT_EQ(EcrField(apla)->text(), "MZ3900");
+    EXPECT_EQ(ShownMask(apla), 0x427u);
+    EXPECT_EQ(EnabledMask(apla), 0x427u);
+}
+
+TEST_F(LauncherTest, BranchThatCannotBeChosenIsReported)
+{
+    Write("Data/DefList.ini", "[BRANCH_LIST]\r\nEastgate=MZ4150\r\nBad:Name=MZ4150\r\n");
+    const std::string before = Read("Data/Orlak.ini");
+    CJexMsgBoxRecorder boxes;
+    CJexApla apla;
+    Open(apla);
+    ASSERT_EQ(Branches(apla), (QStringList{"Bad:Name", "Eastgate"}));
+    QTest::keyClick(Combo(apla), Qt::Key_Up);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "The branch name \"Bad:Name\" cannot stand as a folder name or INI key. Correct it in " +
+                                    QString::fromStdString(Path("Data/DefList.ini")) + ".");
+    EXPECT_EQ(boxes.Boxes()[0].kind, JexMsgKind::Error);
+    EXPECT_EQ(boxes.Beeps(), 1);
+    EXPECT_EQ(Read("Data/Orlak.ini"), before);
+    EXPECT_EQ(Combo(apla)->currentText(), "Eastgate") << "the bar shows what is stored";
+}
+
+TEST_F(LauncherTest, ChoiceThatCannotBeStoredIsReported)
+{
+    std::filesystem::remove(Path("Data/Orlak.ini"));
+    std::filesystem::create_directories(Path("Data/Orlak.ini"));
+    CJexMsgBoxRecorder boxes;
+    CJexApla apla;
+    Open(apla);
+    EXPECT_EQ(Combo(apla)->currentIndex(), -1);
+    Combo(apla)->setFocus();
+    QTest::keyClick(Combo(apla), Qt::Key_Down);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(boxes.Texts()[0],
+              "The current branch could not be stored in " + QString::fromStdString(Path("Data/Orlak.ini")) + ".");
+    EXPECT_EQ(Combo(apla)->currentIndex(), -1);
+}
+
+TEST_F(LauncherTest, DamagedDefinitionsDoNotStopTheLauncher)
+{
+    const std::string garbage("\0\xff[[[=\r\r\n=]\x01[SCREEN_ORLAK\nSCR_POSITION=-9999999999,x,,\n[BRANCH_LIST]\n=\n\xfe", 62);
+    const std::string files[] = {"Data/Orlak.ini", "Data/DefList.ini"};
+    for (const std::string& file : files) {
+        WriteDemo();
+        Write(file, garbage + std::string(100000, ';') + garbage);
+        CJexApla apla;
+        Open(apla);
+        EXPECT_TRUE(apla.isVisible()) << file;
+        EXPECT_EQ(ShownMask(apla) & 0x401, 0x401u) << file;
+    }
+}
+
+// ---- the window's place ---------------------------------------------------------------------
+
+TEST_F(LauncherTest, PositionStoredOnExitAndTakenBackForTheSameSize)
+{
+    QSize size;
+    {
+        CJexApla apla;
+        Open(apla);
+        size = apla.size();
+        apla.move(150, 120);
+        QTRY_COMPARE(apla.pos(), QPoint(150, 120));
+        apla.findChild<QAction*>("functionExitorlak")->trigger();
+        EXPECT_FALSE(apla.isVisible());
+        EXPECT_EQ(apla.result(), QDialog::Rejected);
+    }
+    EXPECT_NE(Read("Data/Orlak.ini").find(QString("SCR_POSITION=150,120,%1,%2\r\n")
+                                              .arg(size.height())
+                                              .arg(size.width())
+                                              .toStdString()),
+              std::string::npos);
+    {
+        CJexApla apla;
+        Open(apla);
+        EXPECT_EQ(apla.pos(), QPoint(150, 120));
+        EXPECT_EQ(apla.size(), size);
+        apla.close();
+    }
+    struct Case {
+        int dw;
+        int dh;
+        bool taken;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, -1, false}};
+    for (const Case& c : cases) {
+        WriteScreenDef("Eastgate", "MZ4150", kAplaAllFunctions,
+                       QString("SCR_POSITION=37,41,%1,%2\r\n").arg(size.height() + c.dh).arg(size.width() + c.dw).toStdString());
+        CJexApla apla;
+        Open(apla);
+        EXPECT_EQ(apla.pos() == QPoint(37, 41), c.taken) << c.dw << "," << c.dh;
+        EXPECT_EQ(apla.size(), size) << "never resized from the stored rectangle";
+    }
+}
+
+TEST_F(LauncherTest, ClosingTheWindowStoresItsPlace)
+{
+    CJexApla apla;
+    Open(apla);
+    apla.move(60, 70);
+    QTRY_COMPARE(apla.pos(), QPoint(60, 70));
+    apla.close();
+    EXPECT_NE(Read("Data/Orlak.ini").find("SCR_POSITION=60,70,"), std::string::npos);
+}
+
+// ---- functions ------------------------------------------------------------------------------
+
+TEST_F(LauncherTest, EveryButtonAndMenuItemRunsItsFunctionThenRebuildsTheBar)
+{
+    struct Case {
+        JexAplaFunc func;
+        std::string call;
+    };
+    const Case cases[] = {
+        {JexAplaFunc::Brmn, "branch management"},
+        {JexAplaFunc::Pgmn, "program bin/Jex_Autopgm"},
+        {JexAplaFunc::Ejmn, "program bin/Jex_Ej"},
+        {JexAplaFunc::Sdmn, "sound"},
+        {JexAplaFunc::Grmnl, "conversion 2"},
+        {JexAplaFunc::Grmnk, "conversion 1"},
+        {JexAplaFunc::Pemn, "program bin/Jex_FullChkWnd"},
+        {JexAplaFunc::Vrmn, "version"},
+    };
+    for (const bool byMenu : {false, true}) {
+        for (const Case& c : cases) {
+            WriteDemo();
+            RecordingApla apla;
+            Open(apla);
+            // What the screen or program changes while it runs shows as soon as it ends.
+            apla.m_meanwhile = [this] {
+                WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+                WriteScreenDef("Abbey", "MZ3900");
+            };
+            const JexAplaFuncInfo& info = JexAplaFuncOf(c.func);
+            if (byMenu)
+                MenuItem(apla, info)->trigger();
+            else
+                QTest::mouseClick(Button(apla, info), Qt::LeftButton);
+            EXPECT_EQ(apla.m_calls, std::vector<std::string>{c.call}) << info.name << (byMenu ? " menu" : " button");
+            EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"})) << info.name;
+            EXPECT_EQ(Combo(apla)->currentText(), "Abbey") << info.name;
+            EXPECT_EQ(EcrField(apla)->text(), "MZ3900") << info.name;
+            EXPECT_EQ(ShownMask(apla), 0x427u) << info.name;
+        }
+    }
+}
+
+TEST_F(LauncherTest, ToolProgramHidesTheLauncherUntilItEnds)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("Jex_Autopgm", 0));
+    Open(apla);
+    apla.activateWindow();
+    bool hiddenWhileRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (apla.isVisible())
+            return;
+        hiddenWhileRunning = true;
+        poll.stop();
+        WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+        std::ofstream(Path("release")).put('x');
+    });
+    poll.start(10);
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(apla.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &apla);
+    EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
+}
+
+TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("Jex_Autopgm", 0));  // the folder holds no Jex_Ej and no Jex_FullChkWnd
+    Open(apla);
+    int hides = 0;
+    struct Filter : QObject {
+        int* hides;
+        explicit Filter(int* h) : hides(h) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *hides += event->type() == QEvent::Hide;
+            return false;
+        }
+    } filter(&hides);
+    apla.installEventFilter(&filter);
+    WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Ejmn)), Qt::LeftButton);
+    apla.findChild<QAction*>("functionPemn")->trigger();
+    EXPECT_EQ(hides, 0);
+    EXPECT_TRUE(apla.isVisible());
+    EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"})) << "the bar is refreshed";
+}
+
+TEST_F(LauncherTest, VersionInformationOpensModally)
+{
+    CJexApla apla;
+    Open(apla);
+    QString title;
+    CModalDriver driver([&](QWidget* modal) {
+        title = modal->windowTitle();
+        EXPECT_EQ(modal->parentWidget(), nullptr);
+        auto* close = modal->findChild<QPushButton*>("buttonClose");
+        if (!close)
+            return false;
+        QTest::mouseClick(close, Qt::LeftButton);
+        return true;
+    });
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Vrmn)), Qt::LeftButton);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(title, "About Orlak");
+    EXPECT_TRUE(apla.isVisible());
+}
+
+// ---- without a data folder --------------------------------------------------------------------
+
+TEST_F(LauncherTest, WithoutDataFolderTheOperatorIsToldAndTheLauncherEnds)
+{
+    WriteBase("[INST_ENV]\r\nECR_MODEL_LIST=MZ4150\r\n[EXEC_ENV]\r\nROOT_PATH=\r\n");
+    const std::string before = Read("Data/Orlak.ini");
+    CJexMsgBoxRecorder boxes;
+    CJexApla apla;
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_EQ(boxes.Texts(), QStringList{"No data folder is set in Base.ini."});
+    EXPECT_EQ(boxes.Beeps(), 1);
+    EXPECT_FALSE(apla.isVisible());
+    EXPECT_EQ(Read("Data/Orlak.ini"), before);
+}
+
+TEST_F(LauncherTest, DataFolderAskedForFirst)
+{
+    const std::string base = Read("Base.ini");
+    WriteBase("[INST_ENV]\r\nECR_MODEL_LIST=MZ4150\r\n");
+    {
+        RecordingApla apla;
+        apla.m_options = [] { return false; };
+        EXPECT_EQ(apla.exec(), QDialog::Rejected) << "ends at once, never shown";
+        EXPECT_EQ(apla.m_calls, std::vector<std::string>{"options"});
+        apla.show();
+        EXPECT_FALSE(apla.isVisible());
+    }
+    RecordingApla apla;
+    apla.m_options = [&] {
+        WriteBase(base);
+        return true;
+    };
+    Open(apla);
+    EXPECT_EQ(apla.m_calls, std::vector<std::string>{"options"});
+    EXPECT_EQ(Combo(apla)->currentText(), "Eastgate");
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions);
+}
+
+} // namespace
