@@ -1,5 +1,7 @@
 #include "CJexApla.h"
 
+#include "CJexBrmn.h"
+#include "CJexBrop.h"
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -219,11 +222,8 @@ bool CJexApla::OnInitDialog()
 
 bool CJexApla::RunOptionsDialog()
 {
-    // The options dialog, where the operator would choose the data folder, is not part of the
-    // library yet: the operator is told what is missing, and the launcher ends.
-    CJexMsgBox::Beep();
-    CJexMsgBox::Error(this, "No data folder is set in Base.ini.");
-    return false;
+    CJexBrop options(this);
+    return options.DoModal() == QDialog::Accepted;
 }
 
 void CJexApla::PlaceWindow()
@@ -311,6 +311,9 @@ void CJexApla::Perform(JexAplaFunc func)
 
 void CJexApla::RunBranchManagement()
 {
+    const auto window = std::make_unique<CJexBrmn>(nullptr);
+    m_brmn = window.get();
+    window->exec();
 }
 
 void CJexApla::RunVersionDialog()

@@ -54,7 +54,8 @@ public:
 protected:
     // Start-up before the launcher is first shown; false ends it as a cancel.
     virtual bool OnInitDialog();
-    // Asks for a data folder when the base definition names none; true when one was given.
+    // Asks for a data folder (options dialog) when the base definition names none; true when
+    // one was stored.
     virtual bool RunOptionsDialog();
     virtual void RunBranchManagement();
     virtual void RunVersionDialog();

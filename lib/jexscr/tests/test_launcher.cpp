@@ -486,19 +486,60 @@ TEST_F(LauncherTest, VersionInformationOpensModally)
     EXPECT_TRUE(apla.isVisible());
 }
 
+TEST_F(LauncherTest, BranchManagementOpensModallyAndItsChangesShowAfterwards)
+{
+    CJexApla apla;
+    Open(apla);
+    QString title;
+    CModalDriver driver([&](QWidget* modal) {
+        title = modal->windowTitle();
+        EXPECT_EQ(modal->parentWidget(), nullptr);
+        // A branch added and made current while the window is open.
+        WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+        WriteScreenDef("Abbey", "MZ3900");
+        modal->close();
+        return true;
+    });
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Brmn)), Qt::LeftButton);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(title, "Branch Management");
+    EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
+    EXPECT_EQ(Combo(apla)->currentText(), "Abbey");
+    EXPECT_EQ(ShownMask(apla), 0x427u);
+}
+
 // ---- without a data folder --------------------------------------------------------------------
 
-TEST_F(LauncherTest, WithoutDataFolderTheOperatorIsToldAndTheLauncherEnds)
+// The options dialog asks for the data folder; cancelled, the launcher ends without showing.
+TEST_F(LauncherTest, WithoutDataFolderTheOptionsDialogAsksForOne)
 {
     WriteBase("[INST_ENV]\r\nECR_MODEL_LIST=MZ4150\r\n[EXEC_ENV]\r\nROOT_PATH=\r\n");
     const std::string before = Read("Data/Orlak.ini");
-    CJexMsgBoxRecorder boxes;
-    CJexApla apla;
-    EXPECT_EQ(apla.exec(), QDialog::Rejected);
-    EXPECT_EQ(boxes.Texts(), QStringList{"No data folder is set in Base.ini."});
-    EXPECT_EQ(boxes.Beeps(), 1);
-    EXPECT_FALSE(apla.isVisible());
-    EXPECT_EQ(Read("Data/Orlak.ini"), before);
+    for (const char* answer : {"buttonCancel", "buttonOk"}) {
+        QString title;
+        CModalDriver driver([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* folder = modal->findChild<QLineEdit*>("editDataFolder");
+            auto* button = modal->findChild<QPushButton*>(answer);
+            if (!folder || !button)
+                return false;
+            folder->setText(QString::fromStdString(Path("Data")));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        });
+        CJexApla apla;
+        if (std::string_view(answer) == "buttonCancel") {
+            EXPECT_EQ(apla.exec(), QDialog::Rejected);
+            EXPECT_FALSE(apla.isVisible());
+            EXPECT_EQ(Read("Data/Orlak.ini"), before) << "nothing stored";
+        } else {
+            Open(apla);
+            EXPECT_TRUE(apla.isVisible());
+            EXPECT_EQ(Combo(apla)->currentText(), "Eastgate") << "the data folder chosen is used";
+        }
+        EXPECT_TRUE(driver.Done()) << answer;
+        EXPECT_EQ(title, "Option");
+    }
 }
 
 TEST_F(LauncherTest, DataFolderAskedForFirst)
