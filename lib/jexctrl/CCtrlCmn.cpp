@@ -85,6 +85,31 @@ bool CCtrlCmn::DelScrOrKeyIniFile(std::string_view file, std::string_view sectio
     return SetIniFileString(file, section, key, std::nullopt);
 }
 
+bool CCtrlCmn::IsIniValueExact(std::string_view value)
+{
+    return IniText::ReadsBackAsWritten(value);
+}
+
+bool CCtrlCmn::SetIniFileStrings(std::string_view file, const std::vector<CIniWrite>& writes) const
+{
+    const std::string path = JexNativePath(file);
+    if (path.empty())
+        return false;
+    for (const CIniWrite& w : writes) {
+        if (!IniText::IsStorableSection(w.section) || !IniText::IsStorableKey(w.key) ||
+            !IniText::ReadsBackAsWritten(w.value))
+            return false;
+    }
+    if (writes.empty())
+        return true;
+    return IniText::EditFile(path, true, [&](std::string& bytes) {
+               bool changed = false;
+               for (const CIniWrite& w : writes)
+                   changed |= IniText::SetValue(bytes, w.section, w.key, w.value);
+               return changed;
+           }) != IniText::EditResult::Failed;
+}
+
 void CCtrlCmn::GetIniFileKeyList(std::string_view file, std::string_view section, CStringList& keys) const
 {
     keys.clear();

@@ -9,6 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One value to write with CCtrlCmn::SetIniFileStrings.
+struct CIniWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 class CCtrlCmn {
 public:
@@ -29,6 +37,13 @@ public:
     bool DelScrOrKeyIniFile(std::string_view file, std::string_view section,
                             std::optional<std::string_view> key = std::nullopt) const;
     void GetIniFileKeyList(std::string_view file, std::string_view section, CStringList& keys) const;
+    // Writes several values in one replacement of the file, so that another program sees all of
+    // them or none, and a save of many keys costs one write. Every value must read back exactly
+    // as written (IsIniValueExact); otherwise nothing is written and the result is false.
+    bool SetIniFileStrings(std::string_view file, const std::vector<CIniWrite>& writes) const;
+    // Whether the readers give a value back exactly as written: no line break or NUL, at most
+    // 2047 characters, no blanks around it and not wrapped in a pair of matching quotes.
+    static bool IsIniValueExact(std::string_view value);
 
     // Standard key names.
     void MakeECRNoStr(std::uint16_t ecrNo, std::string& out) const;

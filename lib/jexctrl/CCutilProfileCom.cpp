@@ -15,38 +15,26 @@
 
 namespace {
 
-constexpr std::string_view kSctSystem = "SYSTEM";
-constexpr std::string_view kSctOnline = "ONLINE";
-constexpr std::string_view kSctInline = "INLINE";
+constexpr char kSctSystem[] = "SYSTEM";
+constexpr char kSctOnline[] = "ONLINE";
+constexpr char kSctInline[] = "INLINE";
 // Both sections exist side by side: "TCP/IP" holds addresses and ports, "TCP_IP" the rest.
-constexpr std::string_view kSctAddress = "TCP/IP";
-constexpr std::string_view kSctEcrItems = "TCP_IP";
-constexpr std::string_view kSctCF = "CF";
-constexpr std::string_view kSctFileInf = "FILE_INF";
+constexpr char kSctAddress[] = "TCP/IP";
+constexpr char kSctEcrItems[] = "TCP_IP";
+constexpr char kSctCF[] = "CF";
+constexpr char kSctFileInf[] = "FILE_INF";
 
 constexpr std::string_view kOn = "ON";
 constexpr std::string_view kOff = "OFF";
 
-struct IniEdit {
-    std::string_view section;
-    std::string key;
-    std::string value;
-};
+using IniEdit = CIniWrite;
 
 bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
 // The INI reader trims blanks around a value, drops one pair of matching quotes and cuts it at
 // 2047 characters; a text it would change is refused instead of being stored changed.
 bool ReadsBackWhole(std::string_view value) {
-    if (!jexdef::IniValueStorable(value))
-        return false;
-    if (value.empty())
-        return true;
-    if (IsIniBlank(value.front()) || IsIniBlank(value.back()))
-        return false;
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
-    return !quoted;
+    return CCtrlCmn::IsIniValueExact(value);
 }
 
 // An item of a comma-separated value: the comma would split it in two on reading.
@@ -75,18 +63,7 @@ int ReadNumber(const std::string& path, std::string_view section, std::string_vi
 
 // Several keys of one file in one replacement of it: another program sees all of them or none.
 bool WriteAll(const std::string& path, const std::vector<IniEdit>& edits) {
-    if (path.empty())
-        return false;
-    for (const IniEdit& edit : edits)
-        if (!IniText::IsStorableKey(edit.key) || !ReadsBackWhole(edit.value))
-            return false;
-    const auto result = IniText::EditFile(JexNativePath(path), true, [&](std::string& bytes) {
-        bool changed = false;
-        for (const IniEdit& edit : edits)
-            changed |= IniText::SetValue(bytes, edit.section, edit.key, edit.value);
-        return changed;
-    });
-    return result != IniText::EditResult::Failed;
+    return !path.empty() && CCtrlCmn().SetIniFileStrings(path, edits);
 }
 
 // A deny list item is a file number only when it is one: "65537" or "7x" would otherwise be

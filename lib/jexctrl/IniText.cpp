@@ -429,6 +429,17 @@ bool IsStorableValue(std::string_view value)
     return !HasLineBreakOrNul(value);
 }
 
+bool ReadsBackAsWritten(std::string_view value)
+{
+    if (!IsStorableValue(value) || value.size() > kMaxValue)
+        return false;
+    if (value.empty())
+        return true;
+    if (IsBlank(value.front()) || IsBlank(value.back()))
+        return false;
+    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+}
+
 namespace {
 
 // The line end to use for a new line: that of a neighbour line when it has one, else CR LF.

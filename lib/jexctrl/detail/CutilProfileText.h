@@ -92,47 +92,17 @@ inline std::int32_t FieldLength(long long length)
     return length > kMaxFieldLength ? kMaxFieldLength : std::int32_t(length);
 }
 
-inline bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
-
-// Whether a value comes back from the INI reader as it was written: the reader trims blanks
-// around a value, drops one pair of matching quotes and stops at a line end.
+// Whether a value comes back from the INI reader as it was written.
 inline bool ReadsBackWhole(std::string_view value)
 {
-    if (!jexdef::IniValueStorable(value))
-        return false;
-    if (value.empty())
-        return true;
-    if (IsIniBlank(value.front()) || IsIniBlank(value.back()))
-        return false;
-    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+    return CCtrlCmn::IsIniValueExact(value);
 }
 
-struct IniEdit {
-    std::string section;
-    std::string key;
-    std::string value;
-};
+using IniEdit = CIniWrite;
 
-// Writes all values of one operation in a single replacement of the file (temporary file,
-// flushed, renamed), so that a list of fields or titles is either stored whole or not at all,
-// and a save of many keys costs one write instead of one per key. Every value is checked first.
 inline bool WriteEdits(const std::string& path, const std::vector<IniEdit>& edits)
 {
-    if (path.empty())
-        return false;
-    for (const IniEdit& edit : edits)
-        if (!IniText::IsStorableSection(edit.section) || !IniText::IsStorableKey(edit.key) ||
-            !ReadsBackWhole(edit.value))
-            return false;
-    if (edits.empty())
-        return true;
-    const auto result = IniText::EditFile(JexNativePath(path), true, [&](std::string& bytes) {
-        bool changed = false;
-        for (const IniEdit& edit : edits)
-            changed |= IniText::SetValue(bytes, edit.section, edit.key, edit.value);
-        return changed;
-    });
-    return result != IniText::EditResult::Failed;
+    return CCtrlCmn().SetIniFileStrings(path, edits);
 }
 
 } // namespace cutil

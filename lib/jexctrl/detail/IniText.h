@@ -60,6 +60,8 @@ void ListKeys(std::string_view bytes, std::string_view section, CStringList& key
 bool IsStorableSection(std::string_view section);
 bool IsStorableKey(std::string_view key);
 bool IsStorableValue(std::string_view value);
+// Whether GetValue gives the value back exactly as written.
+bool ReadsBackAsWritten(std::string_view value);
 
 // Edits on the bytes. Each returns true when the bytes changed.
 bool SetValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view value);
