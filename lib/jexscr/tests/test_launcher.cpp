@@ -442,6 +442,42 @@ TEST_F(LauncherTest, ToolProgramHidesTheLauncherUntilItEnds)
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
 }
 
+// As the host program runs it: modally. Hiding the launcher while a tool runs must not end it.
+TEST_F(LauncherTest, ToolProgramStartedFromTheModalLauncherDoesNotEndIt)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("Jex_Autopgm", 0));
+    bool hidden = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (hidden || apla.isVisible() || !apla.windowHandle())
+            return;
+        hidden = true;
+        std::ofstream(Path("release")).put('x');
+    });
+    poll.start(10);
+    bool toolDone = false;
+    bool backAfterTool = false;
+    bool exitAsked = false;
+    CModalDriver driver([&](QWidget* modal) {
+        if (modal != &apla)
+            return false;
+        if (!toolDone) {
+            toolDone = true;
+            QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+            backAfterTool = apla.isVisible();
+            return false;  // the launcher must still be running at the next look
+        }
+        exitAsked = true;
+        apla.findChild<QAction*>("functionExitorlak")->trigger();
+        return true;
+    });
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(backAfterTool);
+    EXPECT_TRUE(exitAsked) << "the launcher ended while the tool ran";
+}
+
 TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
 {
     CJexApla apla;
