@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,20 +74,65 @@ QString Escaped(const CodePage& page, std::string_view bytes)
 
 bool IsEscape(QChar c) { return c.unicode() >= kEscapeBase && c.unicode() <= (kEscapeBase | 0xFF); }
 
-// Decodes with the named code page; false when the bytes are not a clean text of it.
+// Opening a converter costs far more than converting a short text, so each thread keeps the
+// pair of the code page it used last. A converter's error flag stays set once raised (resetting
+// its state does not clear it), so a converter that met an error is replaced.
+struct Converters {
+    QByteArray name;
+    std::optional<QStringDecoder> decoder;
+    std::optional<QStringEncoder> encoder;
+};
+
+Converters& ConvertersFor(const QByteArray& name)
+{
+    thread_local Converters cache;
+    if (cache.name != name || !cache.decoder || !cache.encoder) {
+        cache.name = name;
+        cache.decoder.emplace(name.constData(), QStringConverter::Flag::Stateless);
+        cache.encoder.emplace(name.constData(), QStringConverter::Flag::Stateless);
+    }
+    return cache;
+}
+
+// Decodes with the named code page; false when the converter reports the bytes as no clean
+// text of it.
 bool Decode(const QByteArray& name, std::string_view bytes, QString& text)
 {
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    Converters& converters = ConvertersFor(name);
+    QStringDecoder& decoder = *converters.decoder;
+    decoder.resetState();
     text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return decoder.isValid() && !decoder.hasError();
+    const bool clean = decoder.isValid() && !decoder.hasError();
+    if (!clean)
+        converters.decoder.reset();
+    return clean;
 }
 
 bool Encode(const QByteArray& name, QStringView text, std::string& bytes)
 {
-    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
+    Converters& converters = ConvertersFor(name);
+    QStringEncoder& encoder = *converters.encoder;
+    encoder.resetState();
     const QByteArray encoded = encoder.encode(text);
     bytes.append(encoded.constData(), std::size_t(encoded.size()));
-    return encoder.isValid() && !encoder.hasError();
+    const bool clean = encoder.isValid() && !encoder.hasError();
+    if (!clean)
+        converters.encoder.reset();
+    return clean;
+}
+
+// Whether the code page reads the bytes as characters that it writes back as the same bytes.
+// A converter may swallow a character cut off at the end without reporting it, so the
+// comparison, not the converter's error flag, decides.
+bool ReadsBack(const QByteArray& name, std::string_view bytes, QString* read = nullptr)
+{
+    QString text;
+    std::string back;
+    const bool same = Decode(name, bytes, text) && Encode(name, text, back) && back == bytes &&
+                      !std::any_of(text.cbegin(), text.cend(), IsEscape);
+    if (read)
+        *read = std::move(text);
+    return same;
 }
 
 } // namespace
@@ -136,11 +183,9 @@ QString JexToDisplay(std::string_view bytes)
     const CodePage& page = Current();
     if (page.name.isEmpty())
         return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    QString text;
-    std::string back;
     // Shown as the code page reads it only when that reading gives back the very same bytes.
-    if (Decode(page.name, bytes, text) && Encode(page.name, text, back) && back == bytes &&
-        !std::any_of(text.cbegin(), text.cend(), IsEscape))
+    QString text;
+    if (ReadsBack(page.name, bytes, &text))
         return text;
     return Escaped(page, bytes);
 }
@@ -191,11 +236,11 @@ std::size_t JexCutLength(std::string_view bytes, std::size_t capacity)
     const CodePage& page = Current();
     if (page.name.isEmpty())
         return capacity;
-    // No code page has characters longer than four bytes: look that far back for a clean end.
-    QString ignored;
+    // No code page has characters longer than four bytes: look that far back for a clean end,
+    // one whose characters give back exactly the bytes before it.
     for (std::size_t back = 0; back < 4 && back <= capacity; ++back) {
         const std::size_t length = capacity - back;
-        if (Decode(page.name, bytes.substr(0, length), ignored))
+        if (ReadsBack(page.name, bytes.substr(0, length)))
             return length;
     }
     return capacity;

@@ -28,7 +28,8 @@ std::string JexFromDisplay(const QString& text, bool* ok = nullptr);
 QByteArray JexDisplayCodePage();
 
 // Chooses the code page by name; an empty name means Latin-1. False, and the code page stays
-// as it was, when the name is not one the toolkit can convert.
+// as it was, when the name is not one the toolkit can convert. A program chooses before it
+// starts any thread that shows text; the conversions themselves may run on any thread.
 bool JexSetDisplayCodePage(const QByteArray& name);
 
 // The code page the locale asks for, as described above.

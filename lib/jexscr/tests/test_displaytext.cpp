@@ -67,6 +67,15 @@ TEST_F(DisplayTextTest, TwoByteCodePageReadsItsTextAndKeepsStrayBytes)
         EXPECT_TRUE(ok);
     }
 
+    // After stray bytes, clean text still reads as characters, and text the code page cannot
+    // write is still reported.
+    EXPECT_EQ(JexToDisplay(kanji), QString::fromUtf8("\u65e5\u672c"));
+    bool ok = true;
+    EXPECT_EQ(JexFromDisplay(QString::fromUtf8("\u00e9"), &ok).empty(), false);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(JexFromDisplay(QString::fromUtf8("\u65e5"), &ok), "\x93\xfa");
+    EXPECT_TRUE(ok);
+
     // A cut never ends between the two bytes of one character.
     EXPECT_EQ(JexCutLength(kanji, 3), 2u);
     EXPECT_EQ(JexCutLength(kanji, 2), 2u);
