@@ -41,8 +41,9 @@ public:
     // them or none, and a save of many keys costs one write. Every value must read back exactly
     // as written (IsIniValueExact); otherwise nothing is written and the result is false.
     bool SetIniFileStrings(std::string_view file, const std::vector<CIniWrite>& writes) const;
-    // Whether the readers give a value back exactly as written: no line break or NUL, at most
-    // 2047 characters, no blanks around it and not wrapped in a pair of matching quotes.
+    // Whether the readers give a value back exactly as written: no line break or NUL and at most
+    // 2047 characters. (A value with blanks around it, or wrapped in matching quotes, is stored
+    // in one more pair of quotes so that it reads back whole.)
     static bool IsIniValueExact(std::string_view value);
 
     // Standard key names.

@@ -431,14 +431,34 @@ bool IsStorableValue(std::string_view value)
 
 bool ReadsBackAsWritten(std::string_view value)
 {
-    if (!IsStorableValue(value) || value.size() > kMaxValue)
-        return false;
-    if (value.empty())
-        return true;
-    if (IsBlank(value.front()) || IsBlank(value.back()))
-        return false;
-    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+    return IsStorableValue(value) && value.size() <= kMaxValue;
 }
+
+namespace {
+
+// A value the reader would change (blanks around it trimmed, a pair of matching quotes
+// removed) is stored inside one more pair of double quotes, which the reader takes off again.
+// Programs reading the file with the platform's own functions see the same value.
+bool NeedsQuotes(std::string_view v)
+{
+    if (v.empty())
+        return false;
+    if (IsBlank(v.front()) || IsBlank(v.back()))
+        return true;
+    return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+}
+
+std::string StoredValue(std::string_view value)
+{
+    if (!NeedsQuotes(value))
+        return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 2);
+    out.append("\"").append(value).append("\"");
+    return out;
+}
+
+} // namespace
 
 namespace {
 
@@ -450,8 +470,10 @@ std::string_view NewLineEnd(std::string_view neighbour)
 
 } // namespace
 
-bool SetValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view value)
+bool SetValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view plain)
 {
+    const std::string stored = StoredValue(plain);
+    const std::string_view value(stored);
     section = Trim(section);
     key = Trim(key);
     SectionPos s = FindSection(bytes, section);

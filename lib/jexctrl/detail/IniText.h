@@ -60,7 +60,8 @@ void ListKeys(std::string_view bytes, std::string_view section, CStringList& key
 bool IsStorableSection(std::string_view section);
 bool IsStorableKey(std::string_view key);
 bool IsStorableValue(std::string_view value);
-// Whether GetValue gives the value back exactly as written.
+// Whether GetValue gives the value back exactly as SetValue wrote it: it holds no line break or
+// NUL and has at most kMaxValue characters (SetValue quotes values the reader would trim).
 bool ReadsBackAsWritten(std::string_view value);
 
 // Edits on the bytes. Each returns true when the bytes changed.

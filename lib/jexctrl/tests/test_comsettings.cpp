@@ -170,13 +170,20 @@ TEST_F(ComTest, ATextThatWouldNotReadBackIsRefusedAndNothingChanges)
     const CCutilProfile profile = Profile();
     ASSERT_TRUE(profile.SetECRTerminal("ECR 1"));
     const std::string before = Read(kShop1);
-    for (const std::string& text : {std::string("a\r\nb"), std::string("a\nLOG=x"), std::string(" lead"),
-                                   std::string("trail "), std::string("\"quoted\""), std::string(2048, 'x'),
+    for (const std::string& text : {std::string("a\r\nb"), std::string("a\nLOG=x"), std::string(2048, 'x'),
                                    std::string("a\0b", 3)})
         EXPECT_FALSE(profile.SetECRTerminal(text)) << text;
     EXPECT_FALSE(profile.SetDialNumber("12\n34"));
     EXPECT_EQ(Read(kShop1), before);
     EXPECT_FALSE(CCutilProfile(std::string()).SetOnLine(true));
+
+    // Blanks around a text and quotes around it are kept: the text is stored quoted.
+    for (const char* kept : {" lead", "trail ", "\"quoted\""}) {
+        ASSERT_TRUE(profile.SetECRTerminal(kept)) << kept;
+        std::string back;
+        profile.GetECRTerminal(back);
+        EXPECT_EQ(back, kept);
+    }
 }
 
 // ---- connected ECRs --------------------------------------------------------------------------
@@ -285,7 +292,6 @@ TEST_F(ComTest, ARefusedRecordLeavesTheProfileAsItWas)
         {"comma in the password", Record(2, 1, "Till", "", 21, "a", "b,c")},
         {"line break in the address", Record(2, 1, "Till", "10.0.0.2\r\n[SYSTEM]", 21, "a", "b")},
         {"line break in the name", Record(2, 1, "Till\n2", "", 21, "a", "b")},
-        {"blank ending the password", Record(2, 1, "Till", "", 21, "a", "b ")},
         {"ECR number 0", Record(0, 1, "Till", "", 21, "a", "b")},
         {"value too long", Record(2, 1, std::string(2100, 'n'), "", 21, "a", "b")},
     };

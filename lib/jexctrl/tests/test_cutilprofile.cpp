@@ -243,9 +243,7 @@ TEST_F(ProfileTest, RefusedFieldListsChangeNothing)
 
     fields[1]->mask = "12\r\n[X]";
     EXPECT_FALSE(m_profile.SetPGMField("FILE001P.TXT", fields));
-    // A trailing blank would be lost on reading; the fields before it keep their masks too.
-    fields[1]->mask = "12 ";
-    EXPECT_FALSE(m_profile.SetPGMField("FILE001P.TXT", fields));
+    // The fields before a refused one keep their masks too.
     EXPECT_EQ(fields[0]->mask, "FFFF99");
     fields[1]->mask = "12";
     fields.push_back(nullptr);
@@ -388,13 +386,23 @@ TEST_F(ProfileTest, TitlesAreWrittenUnderTheirNumberAndReadUpTo127Characters)
 
     const std::string before = Text();
     const std::string tooLong(128, 'y');
-    for (const char* bad : {"two\r\nlines", " padded", "padded ", "\"quoted\"", tooLong.c_str()}) {
+    for (const char* bad : {"two\r\nlines", tooLong.c_str()}) {
         SCOPED_TRACE(bad);
         CTitleList refused;
         refused.push_back(std::make_unique<CTitle>(3, "Fine"));
         refused.push_back(std::make_unique<CTitle>(4, bad));
         EXPECT_FALSE(m_profile.SetFieldTitle(refused));
         EXPECT_EQ(Text(), before);
+    }
+    // Blanks around a title and quotes around it are kept: they are stored quoted.
+    for (const char* kept : {" padded", "padded ", "\"quoted\""}) {
+        CTitleList titles;
+        titles.push_back(std::make_unique<CTitle>(4, kept));
+        ASSERT_TRUE(m_profile.SetFieldTitle(titles)) << kept;
+        CTitleList back;
+        m_profile.GetFieldTitle(back);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(back.back()->text, kept);
     }
 }
 
@@ -550,7 +558,6 @@ TEST_F(ProfileTest, TaxLabelsAreReplacedAfterTheLastComma)
     const std::string before = Text();
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A,B"));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "A\nB"));
-    EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", "VAT "));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "TAXRATE", std::string(124, 'L')));
     EXPECT_FALSE(m_profile.SetPGMIcon(CWordArray(300, 999)));
     EXPECT_FALSE(m_profile.SetTaxTable("FILE050P.TXT", "", "A"));

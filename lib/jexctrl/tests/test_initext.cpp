@@ -191,3 +191,23 @@ TEST(IniImage, LoadsOnceAndListsKeys)
 }
 
 } // namespace
+
+namespace {
+
+TEST(IniEdit, ValuesTheReaderWouldTrimAreQuotedAndReadBackWhole)
+{
+    const char* values[] = {"  lead", "trail ", "\"q\"", "'q'", "\"Best\" Foods \"North\"", " ", "\"", "a\"", "plain"};
+    for (const char* v : values) {
+        std::string bytes = "[A]\r\nK=old\r\n";
+        IniText::SetValue(bytes, "A", "K", v);
+        std::string back;
+        IniText::GetValue(bytes, "A", "K", back);
+        EXPECT_EQ(back, v) << v;
+        EXPECT_TRUE(IniText::ReadsBackAsWritten(v)) << v;
+    }
+    std::string bytes;
+    IniText::SetValue(bytes, "A", "K", " x ");
+    EXPECT_EQ(bytes, "[A]\r\nK=\" x \"\r\n");
+}
+
+} // namespace
