@@ -312,7 +312,6 @@ void CJexApla::Perform(JexAplaFunc func)
 void CJexApla::RunBranchManagement()
 {
     const auto window = std::make_unique<CJexBrmn>(nullptr);
-    m_brmn = window.get();
     window->exec();
 }
 

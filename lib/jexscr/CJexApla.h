@@ -14,7 +14,6 @@
 #include "JexAplaFunctions.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -110,6 +109,4 @@ private:
     std::array<QAction*, 8> m_menuItems{};     // in table order
     QToolButton* m_buttonUnused = nullptr;
     QAction* m_functionExitorlak = nullptr;
-    // The branch management window while it is open.
-    QPointer<QDialog> m_brmn;
 };

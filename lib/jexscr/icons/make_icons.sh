@@ -5,6 +5,7 @@
 # The PNG files are kept in the repository; run this again only to change a picture.
 # Usage: make_icons.sh [output folder]   (default: the folder of this script)
 set -euo pipefail
+command -v convert > /dev/null || { echo "make_icons.sh needs ImageMagick: apt-get install imagemagick" >&2; exit 1; }
 out="${1:-$(cd "$(dirname "$0")" && pwd)}"
 mkdir -p "$out"
 font="DejaVu-Sans-Condensed-Bold"
