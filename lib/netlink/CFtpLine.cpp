@@ -1,0 +1,176 @@
+#include "CFtpLine.h"
+
+#include "LocalFiles.h"
+#include "proto/NetEndpoints.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Upload {
+    int fd;
+};
+
+size_t ReadLocal(char* buffer, size_t size, size_t count, void* user) {
+    const int fd = static_cast<Upload*>(user)->fd;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size * count);
+        if (n >= 0)
+            return size_t(n);
+        if (errno != EINTR)
+            return CURL_READFUNC_ABORT;
+    }
+}
+
+struct Download {
+    netproto::CAtomicWriter* writer;
+    std::string message;
+    curl_off_t written = 0;
+};
+
+size_t WriteLocal(char* data, size_t size, size_t count, void* user) {
+    auto* download = static_cast<Download*>(user);
+    if (!download->writer->Write(reinterpret_cast<const std::uint8_t*>(data), size * count, download->message))
+        return 0;  // curl ends the transfer with a write error
+    download->written += curl_off_t(size * count);
+    return size * count;
+}
+
+// Errors after which no other file can get through either.
+bool LineIsGone(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CFtpLine::CFtpLine(std::string address, std::uint16_t port, std::string login, std::string password)
+    : m_address(std::move(address)), m_port(port), m_login(std::move(login)), m_password(std::move(password)) {}
+
+CFtpLine::~CFtpLine() { Close(); }
+
+std::string CFtpLine::Url(const std::string& name) const {
+    const bool v6 = m_address.find(':') != std::string::npos;
+    char* escaped = curl_easy_escape(static_cast<CURL*>(m_curl), name.c_str(), int(name.size()));
+    std::string url = "ftp://" + (v6 ? "[" + m_address + "]" : m_address) + ":" + std::to_string(m_port) + "/" +
+                      (escaped ? escaped : "");
+    curl_free(escaped);
+    return url;
+}
+
+bool CFtpLine::Open(std::string& message) {
+    if (!netproto::IsNumericAddress(m_address)) {
+        message = "not an IP address: \"" + m_address + "\"";
+        return false;
+    }
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_curl = curl_easy_init();
+    if (!m_curl) {
+        message = "cannot start the FTP client";
+        return false;
+    }
+    CURL* curl = static_cast<CURL*>(m_curl);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutS);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
+    curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+    // The ECR's files lie in the login folder; no folder changes are needed for a plain name.
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    if (!m_login.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_login.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
+    }
+    return true;
+}
+
+NetFileStatus CFtpLine::Finish(int code, const char* error, std::string& message) {
+    const auto result = CURLcode(code);
+    if (result == CURLE_OK)
+        return NetFileStatus::Moved;
+    const std::string detail = error && *error ? error : curl_easy_strerror(result);
+    message = result == CURLE_LOGIN_DENIED ? "FTP login refused by " + m_address + ": " + detail
+                                           : "FTP transfer with " + m_address + " failed: " + detail;
+    return LineIsGone(result) ? NetFileStatus::LineLost : NetFileStatus::Failed;
+}
+
+NetFileStatus CFtpLine::Send(const CNetItem& item, std::string& message) {
+    const int fd = OpenLocalForSend(item.localPath, message);
+    if (fd < 0)
+        return NetFileStatus::Failed;
+    struct stat st {};
+    ::fstat(fd, &st);
+    CURL* curl = static_cast<CURL*>(m_curl);
+    Upload upload{fd};
+    char error[CURL_ERROR_SIZE] = {};
+    const std::string url = Url(item.ecrName);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadLocal);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(st.st_size));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    ::close(fd);
+    return Finish(result, error, message);
+}
+
+NetFileStatus CFtpLine::Receive(const CNetItem& item, std::string& message) {
+    CLocalTarget target;
+    if (!target.Begin(item.localPath, message))
+        return NetFileStatus::Failed;
+    CURL* curl = static_cast<CURL*>(m_curl);
+    Download download{&target.Writer(), {}};
+    char error[CURL_ERROR_SIZE] = {};
+    const std::string url = Url(item.ecrName);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteLocal);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    if (result == CURLE_WRITE_ERROR && !download.message.empty()) {
+        message = download.message;
+        return NetFileStatus::Failed;
+    }
+    const NetFileStatus status = Finish(result, error, message);
+    if (status != NetFileStatus::Moved)
+        return status;
+    // The server announces the size before the data; a shorter file is a broken transfer even
+    // when the server closed the data connection as if all was well.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0 && announced != download.written) {
+        message = "FTP transfer of " + item.ecrName + " ended early";
+        return NetFileStatus::Failed;
+    }
+    return target.Commit(message) ? NetFileStatus::Moved : NetFileStatus::Failed;
+}
+
+void CFtpLine::Close() {
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+    m_curl = nullptr;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The FTP line: files go to and come from the ECR's FTP service (its IP address, port, login
+// and password), over one connection for all files of a call.
+
+#include "CNetLine.h"
+
+#include <cstdint>
+
+class CFtpLine final : public CNetLine {
+public:
+    CFtpLine(std::string address, std::uint16_t port, std::string login, std::string password);
+    ~CFtpLine() override;
+    bool Open(std::string& message) override;
+    NetFileStatus Send(const CNetItem& item, std::string& message) override;
+    NetFileStatus Receive(const CNetItem& item, std::string& message) override;
+    void Close() override;
+
+    // Limits that end a transfer with a dead or silent server well within 15 seconds.
+    static constexpr long kConnectTimeoutMs = 5000;
+    static constexpr long kResponseTimeoutS = 5;
+    static constexpr long kStallTimeS = 5;
+
+private:
+    std::string Url(const std::string& name) const;
+    NetFileStatus Finish(int code, const char* error, std::string& message);
+
+    std::string m_address;
+    std::uint16_t m_port;
+    std::string m_login;
+    std::string m_password;
+    void* m_curl = nullptr;
+};

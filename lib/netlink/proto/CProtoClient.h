@@ -1,0 +1,50 @@
+#pragma once
+// The PC's side of the file-transfer protocol: one session on an open line, in which files are
+// sent to and fetched from the ECR. The PC asks, the ECR answers; a request whose answer does
+// not come in time is sent again a bounded number of times, then the line counts as lost.
+
+#include "CFdStream.h"
+#include "CSafeFolder.h"
+#include "NetFrame.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace netproto {
+
+struct LinkTiming {
+    std::chrono::milliseconds replyTimeout{2000};
+    int tries = 4;
+    // The line's speed in bytes per second; 0 for a network. On a slow serial line each wait
+    // also allows for the time the request and its answer take on the wire.
+    std::uint32_t bytesPerSecond = 0;
+    std::uint32_t chunk = 256 * 1024;
+};
+
+class CProtoClient {
+public:
+    CProtoClient(CFdStream& stream, LinkTiming timing) : m_stream(stream), m_channel(stream), m_timing(timing) {}
+
+    enum class Outcome { Ok, FileFailed, LinkLost };
+
+    Outcome Hello(std::string& message);
+    // Sends the open local file under the ECR-side name.
+    Outcome PutFile(int localFd, std::string_view name, bool allData, std::string& message);
+    // Fetches the ECR's file into the writer and commits it when it arrived whole.
+    Outcome GetFile(std::string_view name, CAtomicWriter& out, bool durable, std::string& message);
+    void Bye();
+
+private:
+    Outcome Request(FrameType type, const std::vector<std::uint8_t>& payload, Frame& reply, std::string& message,
+                    std::uint32_t* sentCrc = nullptr);
+    std::chrono::milliseconds WaitFor(std::size_t bytesOnWire) const;
+
+    CFdStream& m_stream;
+    CFrameChannel m_channel;
+    LinkTiming m_timing;
+    std::uint32_t m_seq = 0;
+    std::uint32_t m_chunk = 0;
+};
+
+}  // namespace netproto

@@ -1,0 +1,145 @@
+#include "CSafeFolder.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace netproto {
+
+namespace {
+std::string Errno(int err) { return std::strerror(err); }
+std::atomic<unsigned> g_tempCounter{0};
+}  // namespace
+
+bool IsSafeLeafName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.')
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+CSafeFolder::~CSafeFolder() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CSafeFolder::Open(const std::string& path, std::string& message) {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_path = path;
+    m_fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        message = path.empty() ? std::string("no folder given") : "cannot open folder " + path + ": " + Errno(errno);
+        return false;
+    }
+    return true;
+}
+
+int CSafeFolder::OpenRead(std::string_view name, std::string& message, bool* notFound) const {
+    if (notFound)
+        *notFound = false;
+    const std::string text(name);
+    if (!IsSafeLeafName(name)) {
+        message = "file name refused: \"" + text + "\"";
+        return -1;
+    }
+    const int fd = ::openat(m_fd, text.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = errno;
+        if (notFound)
+            *notFound = err == ENOENT;
+        message = (err == ELOOP ? "file is a symbolic link: " : "cannot open file ") + text + ": " + Errno(err);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        message = text + " is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never block; clear the flag that kept a FIFO from hanging open().
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+CAtomicWriter::~CAtomicWriter() { Abandon(); }
+
+bool CAtomicWriter::Begin(const CSafeFolder& folder, std::string_view finalName, std::string& message) {
+    Abandon();
+    if (!folder.IsOpen() || !IsSafeLeafName(finalName)) {
+        message = "file name refused: \"" + std::string(finalName) + "\"";
+        return false;
+    }
+    m_folder = &folder;
+    m_final = finalName;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_temp = "." + m_final + ".part" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter++);
+        m_fd = ::openat(folder.Fd(), m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    message = "cannot create a file in " + folder.Path() + ": " + Errno(errno);
+    m_temp.clear();
+    return false;
+}
+
+bool CAtomicWriter::Write(const std::uint8_t* data, std::size_t size, std::string& message) {
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            message = "cannot write " + m_final + " in " + m_folder->Path() + ": " + Errno(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool CAtomicWriter::Commit(bool durable, std::string& message) {
+    if (m_fd < 0) {
+        message = "nothing to save";
+        return false;
+    }
+    if (durable && ::fsync(m_fd) != 0) {
+        message = "cannot save " + m_final + ": " + Errno(errno);
+        Abandon();
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        message = "cannot save " + m_final + ": " + Errno(errno);
+        ::unlinkat(m_folder->Fd(), m_temp.c_str(), 0);
+        return false;
+    }
+    if (::renameat(m_folder->Fd(), m_temp.c_str(), m_folder->Fd(), m_final.c_str()) != 0) {
+        message = "cannot save " + m_final + " in " + m_folder->Path() + ": " + Errno(errno);
+        ::unlinkat(m_folder->Fd(), m_temp.c_str(), 0);
+        return false;
+    }
+    if (durable)
+        ::fsync(m_folder->Fd());
+    return true;
+}
+
+void CAtomicWriter::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlinkat(m_folder->Fd(), m_temp.c_str(), 0);
+    }
+}
+
+}  // namespace netproto

@@ -1,0 +1,29 @@
+#pragma once
+// Opening the two kinds of line the protocol runs on: a TCP connection to an ECR's IP address
+// and a serial device. Each returns an open descriptor, or -1 with a message that says what
+// went wrong in words an operator can act on.
+
+#include "NetFrame.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace netproto {
+
+// Only numeric addresses are taken: an ECR is configured by its IP address, and a name would
+// need a lookup that can hang far longer than any of our time limits.
+bool IsNumericAddress(std::string_view address);
+
+int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline, std::string& message);
+// A listening socket on the address; port 0 lets the system choose. boundPort receives the port.
+int ListenTcp(const std::string& address, std::uint16_t port, std::uint16_t& boundPort, std::string& message);
+void SetNoDelay(int fd);
+
+// The device of a port setting: "COMn" or a bare "n" is /dev/ttyS<n-1>; an absolute path is
+// used as it stands. False for anything else (an empty or zero setting among them).
+bool SerialDevicePath(std::string_view port, std::string& device);
+// Opens the device raw, 8 data bits, no parity, one stop bit, no flow control.
+int OpenSerial(const std::string& device, std::uint32_t baudRate, std::string& message);
+
+}  // namespace netproto
