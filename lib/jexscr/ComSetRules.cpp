@@ -1,5 +1,7 @@
 #include "ComSetRules.h"
 
+#include "CCtrlCmn.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -8,9 +10,6 @@ namespace {
 
 // The profile reader gives back at most this many characters of a value.
 constexpr std::size_t kMaxIniValue = 2047;
-
-// The profile reader trims these from both ends of a value.
-bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -237,8 +236,13 @@ ComPageError CComSetRules::CheckCnctList(const std::vector<_BaseDefinition_Conne
             return Error(ComField::EcrList, kMsgWrongEcrName, row);
         if (ftp && !IsStorableItem(record.loginName))
             return Error(ComField::EcrList, kMsgWrongLoginName, row);
-        if (ftp && !IsStorableItem(record.password, true))
+        if (ftp && !IsStorableItem(record.password))
             return Error(ComField::EcrList, kMsgWrongPassword, row);
+        // The four items are kept as one value: "ON" or "OFF", name, login name and password.
+        const std::size_t items = (IsConnectionOn(record) ? 2 : 3) + 1 + record.ecrName.size() + 1 +
+                                  record.loginName.size() + 1 + record.password.size();
+        if (items > kMaxIniValue)
+            return Error(ComField::EcrList, kMsgEcrTooLong, row);
     }
     return {};
 }
@@ -337,25 +341,10 @@ _BaseDefinition_ConnectECRInformation CComSetRules::IPPortResult(const _BaseDefi
 
 bool CComSetRules::IsStorableText(std::string_view text, std::size_t maxLength)
 {
-    if (text.size() > maxLength)
-        return false;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
-    if (!text.empty() && (IsIniBlank(text.front()) || IsIniBlank(text.back())))
-        return false;
-    // A value wholly in matching quotes loses them on reading.
-    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
-        return false;
-    return true;
+    return text.size() <= maxLength && CCtrlCmn::IsIniValueExact(text);
 }
 
-bool CComSetRules::IsStorableItem(std::string_view text, bool last)
+bool CComSetRules::IsStorableItem(std::string_view text)
 {
-    if (text.size() > kMaxIniValue || text.find(',') != std::string_view::npos)
-        return false;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
-    return !last || text.empty() || !IsIniBlank(text.back());
+    return text.find(',') == std::string_view::npos && CCtrlCmn::IsIniValueExact(text);
 }

@@ -80,15 +80,15 @@ public:
         "The text holds characters that cannot be stored in the definition files.";
     static constexpr std::string_view kMsgWrongFtpPort = "Wrong FTP port number. Give a port from 1 to 65535.";
     static constexpr std::string_view kMsgWrongDialNumber =
-        "Wrong dial number. It may hold at most 127 characters, no control characters and no blank at "
-        "either end.";
+        "Wrong dial number. It may hold at most 127 characters and no line break.";
     static constexpr std::string_view kMsgWrongCFPath =
-        "Wrong CF file path. It may hold no control characters and no blank at either end.";
-    static constexpr std::string_view kMsgWrongEcrName = "Wrong ECR name. It may hold no comma and no control characters.";
+        "Wrong CF file path. It may hold at most 2047 characters and no line break.";
+    static constexpr std::string_view kMsgWrongEcrName = "Wrong ECR name. It may hold no comma and no line break.";
     static constexpr std::string_view kMsgWrongLoginName =
-        "Wrong login name. It may hold no comma and no control characters.";
-    static constexpr std::string_view kMsgWrongPassword =
-        "Wrong password. It may hold no comma, no control characters and no blank at its end.";
+        "Wrong login name. It may hold no comma and no line break.";
+    static constexpr std::string_view kMsgWrongPassword = "Wrong password. It may hold no comma and no line break.";
+    static constexpr std::string_view kMsgEcrTooLong =
+        "Wrong ECR settings. The ECR name, login name and password together are too long.";
 
     static constexpr std::uint32_t kAllPages = 0xF;
     static constexpr std::size_t kMaxDialNumber = 127;
@@ -148,10 +148,9 @@ public:
     static _BaseDefinition_ConnectECRInformation IPPortResult(const _BaseDefinition_ConnectECRInformation& record,
                                                               const IPPortFields& fields, int mode);
 
-    // A value the profile gives back as it was stored: no control character, no blank at either
-    // end, not wholly in quotes, not longer than the profile reads.
+    // A value the profile gives back as it was stored: no line break or NUL, not longer than
+    // maxLength nor than the profile reads.
     static bool IsStorableText(std::string_view text, std::size_t maxLength);
-    // An item inside a comma-separated value: no comma and no control character. The last
-    // item of a value also ends the value, and must not end in a blank.
-    static bool IsStorableItem(std::string_view text, bool last = false);
+    // An item inside a comma-separated value: the same, and no comma.
+    static bool IsStorableItem(std::string_view text);
 };

@@ -106,15 +106,24 @@ TEST(ComSetRules, ListCheckNamesTheFirstFaultyRowWithTheMessageOfItsMode)
         {{Record(1, "Till 1", "10.0.0.1", 0)}, kCnctModeFtp, 0, CComSetRules::kMsgWrongFtpPort},
         {{Record(1, "Till 1", "10.0.0.1", 65535)}, kCnctModeFtp, -1, ""},
         {{Record(1, "Till,1", "10.0.0.1")}, kCnctModeInline, 0, CComSetRules::kMsgWrongEcrName},
-        {{Record(1, "Till\t1", "10.0.0.1")}, kCnctModeInline, 0, CComSetRules::kMsgWrongEcrName},
-        // Blanks inside the four items are kept; only the last item ends the stored value.
-        {{Record(1, " Till 1 ", "10.0.0.1", 21, " ftp ", " pw")}, kCnctModeFtp, -1, ""},
+        {{Record(1, "Till\n1", "10.0.0.1")}, kCnctModeInline, 0, CComSetRules::kMsgWrongEcrName},
+        // Blanks, tabs and quotes are kept; only commas and line breaks cannot be.
+        {{Record(1, " \"Till\t1\" ", "10.0.0.1", 21, " ftp ", "pw ")}, kCnctModeFtp, -1, ""},
         {{Record(1, "Till 1", "10.0.0.1", 21, "ftp,user")}, kCnctModeFtp, 0, CComSetRules::kMsgWrongLoginName},
-        {{Record(1, "Till 1", "10.0.0.1", 21, "ftp", "pw ")}, kCnctModeFtp, 0, CComSetRules::kMsgWrongPassword},
-        {{Record(1, "Till 1", "10.0.0.1", 21, "ftp", "pw ")}, kCnctModeInline, -1, ""},
+        {{Record(1, "Till 1", "10.0.0.1", 21, "ftp", "p\rw")}, kCnctModeFtp, 0, CComSetRules::kMsgWrongPassword},
+        {{Record(1, "Till 1", "10.0.0.1", 21, "ftp", "p,w")}, kCnctModeInline, -1, ""},
+        // "ON," name "," login "," password: 2047 characters are the most a value holds.
+        {{Record(1, std::string(1000, 'n'), "", 21, std::string(1000, 'l'), std::string(42, 'p'))}, kCnctModeFtp,
+         -1, ""},
+        {{Record(1, std::string(1000, 'n'), "", 21, std::string(1000, 'l'), std::string(43, 'p'))}, kCnctModeInline,
+         0, CComSetRules::kMsgEcrTooLong},
+        {{Record(1, std::string(1000, 'n'), "", 21, std::string(1000, 'l'), std::string(42, 'p'), 0)}, kCnctModeFtp,
+         0, CComSetRules::kMsgEcrTooLong},
         // The address is checked first.
         {{Record(1, "Till,1", "1.2.3")}, kCnctModeInline, 0, CComSetRules::kMsgWrongIPAddress},
     };
+    ASSERT_TRUE(CCtrlCmn::IsIniValueExact(std::string(2047, 'x')));
+    ASSERT_FALSE(CCtrlCmn::IsIniValueExact(std::string(2048, 'x')));
     for (const Case& c : cases) {
         const ComPageError error = CComSetRules::CheckCnctList(c.list, c.mode);
         EXPECT_EQ(error.row, c.row) << c.message;
@@ -228,7 +237,7 @@ TEST(ComSetRules, OnlineReadingAndChecks)
         {true, "", CComSetRules::kMsgInputDialNumber},
         {false, "", ""},
         {true, "01632 960123", ""},
-        {false, " 0123", CComSetRules::kMsgWrongDialNumber},
+        {false, " 0123 ", ""},
         {true, "0123\n", CComSetRules::kMsgWrongDialNumber},
         {true, std::string(127, '1'), ""},
         {true, std::string(128, '1'), CComSetRules::kMsgWrongDialNumber},
@@ -242,7 +251,8 @@ TEST(ComSetRules, OnlineReadingAndChecks)
     }
 
     EXPECT_EQ(CComSetRules::CheckCF({""}).message, CComSetRules::kMsgInputCFPath);
-    EXPECT_EQ(CComSetRules::CheckCF({"/media/cf "}).message, CComSetRules::kMsgWrongCFPath);
+    EXPECT_EQ(CComSetRules::CheckCF({"/media/cf\r\n"}).message, CComSetRules::kMsgWrongCFPath);
+    EXPECT_FALSE(CComSetRules::CheckCF({" /media/cf "}).IsError());
     EXPECT_FALSE(CComSetRules::CheckCF({".\\CF_Card\\AUTOPGM"}).IsError());
     EXPECT_TRUE(CComSetRules::CFChanged({"/media/CF"}, {"/media/cf"}));
 }
