@@ -93,6 +93,11 @@ CNetlink::Result CNetlink::Run(std::string_view text) {
         result.messages.push_back("command refused: " + message);
         return result;
     }
+    if (command.line == NetLineKind::Standard) {
+        result.code = NETLINK_E_COMMAND;
+        result.messages.push_back("command refused: the standard line (-ls) is not supported");
+        return result;
+    }
     CNetListFile list;
     std::vector<CNetItem> items;
     if (!CNetListFile::Load(command.listPath, list, message) || !MakeItems(command, list, items, message)) {

@@ -80,11 +80,12 @@ CFdStream::Io CFdStream::ReadSome(std::uint8_t* data, std::size_t capacity, Dead
             got = std::size_t(n);
             return Io::Done;
         }
-        if (n == 0)
+        // A socket's end; a terminal may answer 0 for "no data", its hang-up shows in poll.
+        if (n == 0 && m_isSocket)
             return Io::Closed;
-        if (errno == EINTR)
+        if (n < 0 && errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return Io::Closed;
         const Io waited = Wait(POLLIN, deadline);
         if (waited != Io::Done)

@@ -182,7 +182,9 @@ int OpenSerial(const std::string& device, std::uint32_t baudRate, std::string& m
     tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
+    // With VMIN 0 a read of an idle line returns 0, which would look like the line's end;
+    // VMIN 1 with a non-blocking descriptor says "nothing yet" instead.
+    tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, code);
     ::cfsetospeed(&tio, code);
