@@ -118,12 +118,14 @@ TEST_P(InlineUnreachable, FailsInTimeAndLeavesTheLocalFileAlone) {
     EXPECT_EQ(Names(Pgm()), std::vector<std::string>{"FILE001P.TXT"});
 }
 
+std::string PeerName(const ::testing::TestParamInfo<Peer>& info) {
+    const char* const names[] = {"Refused", "SilentSimulator", "SilentListener"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Peers, InlineUnreachable,
                          ::testing::Values(Peer::Refused, Peer::SilentSim, Peer::SilentListener),
-                         [](const ::testing::TestParamInfo<Peer>& info) {
-                             const char* const names[] = {"Refused", "SilentSimulator", "SilentListener"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         PeerName);
 
 TEST_F(InlineTransfer, AnEcrThatStopsAnsweringMidFile) {
     // Hello, Get and the first block are answered, then nothing more.

@@ -118,13 +118,15 @@ TEST_P(NetProto, FilesCrossAFaultyLineWhole) {
     EXPECT_EQ(Names(ecr), (std::vector<std::string>{"FILE001P.TXT", "FILE020P.DAT"}));
 }
 
+std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
+    const char* const names[] = {"Clean", "AnswersLost", "AnswersDamaged", "Noise"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, NetProto,
                          ::testing::Values(Fault::None, Fault::DropFirstAnswer, Fault::DamageFirstAnswer,
                                            Fault::NoiseBeforeAnswers),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                             const char* const names[] = {"Clean", "AnswersLost", "AnswersDamaged", "Noise"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         FaultName);
 
 // Requests as they reach the ECR side, one by one.
 class EcrRequests : public ::testing::Test {
