@@ -1,5 +1,6 @@
 #include "CJexApla.h"
 
+#include "CDlgComSet.h"
 #include "CJexBrmn.h"
 #include "CJexBrop.h"
 #include "CJexMsgBox.h"
@@ -312,6 +313,10 @@ void CJexApla::Perform(JexAplaFunc func)
 void CJexApla::RunBranchManagement()
 {
     const auto window = std::make_unique<CJexBrmn>(nullptr);
+    window->m_openCommunication = [](QWidget* owner) {
+        CDlgComSet communication(owner);
+        communication.DoModal();
+    };
     window->exec();
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -526,10 +527,30 @@ TEST_F(LauncherTest, BranchManagementOpensModallyAndItsChangesShowAfterwards)
 {
     CJexApla apla;
     Open(apla);
-    QString title;
+    QStringList titles;
+    bool communicationOffered = false;
+    bool communicationSeen = false;
     CModalDriver driver([&](QWidget* modal) {
-        title = modal->windowTitle();
+        if (titles.isEmpty() || titles.back() != modal->windowTitle())
+            titles << modal->windowTitle();
+        if (modal->windowTitle() == "Communication") {
+            EXPECT_EQ(modal->parentWidget()->windowTitle(), "Branch Management");
+            communicationSeen = true;
+            modal->close();
+            return false;
+        }
         EXPECT_EQ(modal->parentWidget(), nullptr);
+        if (communicationOffered && !communicationSeen)
+            return false;
+        if (titles.size() == 1) {
+            // The branch management window opens the communication settings of the launcher's
+            // suite; the driver closes them at its next look.
+            auto* communication = modal->findChild<QAction*>("actionCommunication");
+            communicationOffered = communication && communication->isEnabled();
+            if (communicationOffered)
+                QTimer::singleShot(0, communication, &QAction::trigger);
+            return false;
+        }
         // A branch added and made current while the window is open.
         WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
         WriteScreenDef("Abbey", "MZ3900");
@@ -538,7 +559,8 @@ TEST_F(LauncherTest, BranchManagementOpensModallyAndItsChangesShowAfterwards)
     });
     QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Brmn)), Qt::LeftButton);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(title, "Branch Management");
+    EXPECT_TRUE(communicationOffered);
+    EXPECT_EQ(titles, (QStringList{"Branch Management", "Communication", "Branch Management"}));
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
     EXPECT_EQ(Combo(apla)->currentText(), "Abbey");
     EXPECT_EQ(ShownMask(apla), 0x427u);
