@@ -2,8 +2,9 @@
 // a PNG picture of it once it is on the screen, and ends. It answers every message box with the
 // most cautious button (printing its text), and gives up after 20 seconds, so that it never
 // waits for an operator. The scale is the toolkit's (QT_SCALE_FACTOR=2 draws at 200 %).
-// Usage: jex_screenshot <launcher|brmn> <file.png>
+// Usage: jex_screenshot <launcher|brmn|comset> <file.png>
 
+#include "CDlgComSet.h"
 #include "CJexApla.h"
 #include "CJexBrmn.h"
 #include "CJexMsgBox.h"
@@ -29,6 +30,8 @@ std::unique_ptr<QDialog> MakeScreen(const char* name)
         return std::make_unique<CJexApla>(nullptr);
     if (std::strcmp(name, "brmn") == 0)
         return std::make_unique<CJexBrmn>(nullptr);
+    if (std::strcmp(name, "comset") == 0)
+        return std::make_unique<CDlgComSet>(nullptr);
     return nullptr;
 }
 
@@ -38,7 +41,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "Usage: jex_screenshot <launcher|brmn> <file.png>\n");
+        std::fprintf(stderr, "Usage: jex_screenshot <launcher|brmn|comset> <file.png>\n");
         return 2;
     }
     JexScrInit();
