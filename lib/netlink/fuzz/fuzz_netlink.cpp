@@ -16,12 +16,21 @@
 
 namespace {
 
+std::string g_scratch;
+
+void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_scratch, ec);
+}
+
 const netproto::CSafeFolder& ScratchFolder() {
     static netproto::CSafeFolder folder;
     static const bool opened = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "netlinkfuzz.XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
+        g_scratch = pattern;
+        std::atexit(RemoveScratch);
         std::string message;
         return folder.Open(pattern, message);
     }();

@@ -24,7 +24,7 @@ struct LinkTiming {
 
 class CProtoClient {
 public:
-    CProtoClient(CFdStream& stream, LinkTiming timing) : m_stream(stream), m_channel(stream), m_timing(timing) {}
+    CProtoClient(CFdStream& stream, LinkTiming timing) : m_channel(stream), m_timing(timing) {}
 
     enum class Outcome { Ok, FileFailed, LinkLost };
 
@@ -40,7 +40,6 @@ private:
                     std::uint32_t* sentCrc = nullptr);
     std::chrono::milliseconds WaitFor(std::size_t bytesOnWire) const;
 
-    CFdStream& m_stream;
     CFrameChannel m_channel;
     LinkTiming m_timing;
     std::uint32_t m_seq = 0;
