@@ -142,7 +142,8 @@ TEST(NetListFile, AnUnreadableLineRefusesTheWholeList) {
     }
     CNetListFile list;
     std::string message;
-    EXPECT_FALSE(CNetListFile::Parse(std::string("R,0001,\"/p/F\0X\"\n", 18), list, message));
+    static const char kWithNul[] = "R,0001,\"/p/F\0X\"\n";
+    EXPECT_FALSE(CNetListFile::Parse(std::string(kWithNul, sizeof kWithNul - 1), list, message));
     EXPECT_FALSE(CNetListFile::Parse(std::string(CNetListFile::kMaxLine + 10, 'R'), list, message));
     EXPECT_FALSE(CNetListFile::Parse(std::string(CNetListFile::kMaxSize + 1, '\n'), list, message));
 }

@@ -80,7 +80,7 @@ private:
 
 netproto::LinkTiming Quick() {
     netproto::LinkTiming timing;
-    timing.replyTimeout = 200ms;
+    timing.replyTimeout = 400ms;
     timing.chunk = 4096;
     return timing;
 }
