@@ -163,8 +163,9 @@ void CJexBrop::BrowseProgram(QLineEdit* field)
     dialog.setOption(QFileDialog::ReadOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Programs carry no name ending here; a filter on the execute permission would also keep
+    // Open disabled until the dialog has read every file's permissions.
     dialog.setNameFilter("Executable File (*)");
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
     // The field shows the path's bytes; the file system names them in its own encoding.
     const std::string bytes = JexFromDisplay(field->text());
     const QFileInfo start(QFile::decodeName(QByteArray::fromStdString(bytes)));
