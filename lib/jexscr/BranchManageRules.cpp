@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -148,15 +149,21 @@ std::vector<BranchListRow> CBranchManageRules::ReadRows() const
 {
     std::vector<BranchListRow> rows;
     CDefBrnInfo branches;
+    // One reading of the list for every row. A list with a damaged record has no snapshot:
+    // then each branch is read on its own, which costs a reading of the file per branch.
+    const HBRNINFO snapshot = branches.CreateBrnInfoHdl();
+    const std::unique_ptr<BrnInfoSnapshot, std::function<void(HBRNINFO)>> closer(
+        snapshot, [&branches](HBRNINFO handle) { branches.CloseBrnInfoHdl(handle); });
     CStringList names;
-    branches.GetBrnList(nullptr, names);
+    branches.GetBrnList(snapshot, names);
     const std::string listPath = branches.GetBrnDefPath();
     _ScreenDefinition_CurrentInformation current;
     ReadCurrent(current);
     const std::string format = DateFormat();
     for (const std::string& name : names) {
         _BranchDefinition_ManagementInformation info;
-        branches.GetOneBrnInfo(listPath, name, info);
+        if (!snapshot || !branches.SearchBrnInfo(snapshot, name, info))
+            branches.GetOneBrnInfo(listPath, name, info);
         BranchListRow row;
         row.name = name;
         row.ecrModel = info.ecrModel;
