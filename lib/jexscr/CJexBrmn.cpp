@@ -1,6 +1,7 @@
 #include "CJexBrmn.h"
 
 #include "CDefScrInfo.h"
+#include "CDlgComSet.h"
 #include "CJexBred.h"
 #include "CJexBrop.h"
 #include "CJexMsgBox.h"
@@ -63,6 +64,10 @@ CJexBrmn::CJexBrmn(QWidget* parent) : CJexBrmn(CBranchManageRules(), parent) {}
 CJexBrmn::CJexBrmn(CBranchManageRules rules, QWidget* parent) : QDialog(parent), m_rules(std::move(rules))
 {
     setWindowTitle("Branch Management");
+    m_openCommunication = [](QWidget* owner) {
+        CDlgComSet communication(owner);
+        communication.DoModal();
+    };
     m_listBranch = new QTreeWidget(this);
     m_listBranch->setObjectName("listBranch");
     m_listBranch->setRootIsDecorated(false);

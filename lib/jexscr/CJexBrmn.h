@@ -30,8 +30,9 @@ public:
     ~CJexBrmn() override;
 
     // Opens the communication settings of the current branch, modally, owned by the given
-    // window. "Communication(&C)..." is offered only while one is set and the current branch
-    // is a branch of the list.
+    // window: the communication settings dialog unless the caller sets another (or none).
+    // "Communication(&C)..." is offered only while one is set and the current branch is a
+    // branch of the list.
     std::function<void(QWidget* owner)> m_openCommunication;
 
     void setVisible(bool visible) override;

@@ -1017,6 +1017,21 @@ TEST_F(BrmnScreenTest, CommunicationIsOfferedOnlyForAnExistingCurrentBranch)
 {
     auto window = Open();
     QAction* communication = Action(*window, "actionCommunication");
+    EXPECT_TRUE(communication->isEnabled());
+    auto* tool = window->findChild<QMenu*>("menuTool");
+
+    // By default the communication settings dialog opens, on the current branch.
+    CModalDriver driver([](QWidget* modal) {
+        if (modal->metaObject()->className() != QByteArray("CDlgComSet"))
+            return false;
+        static_cast<QDialog*>(modal)->reject();
+        return true;
+    });
+    communication->trigger();
+    EXPECT_TRUE(driver.Done());
+
+    window->m_openCommunication = nullptr;
+    emit tool->aboutToShow();
     EXPECT_FALSE(communication->isEnabled());  // nothing to open it with
 
     int opened = 0;
@@ -1024,7 +1039,6 @@ TEST_F(BrmnScreenTest, CommunicationIsOfferedOnlyForAnExistingCurrentBranch)
         EXPECT_EQ(owner, window.get());
         ++opened;
     };
-    auto* tool = window->findChild<QMenu*>("menuTool");
     emit tool->aboutToShow();
     EXPECT_TRUE(communication->isEnabled());
     communication->trigger();
