@@ -11,6 +11,7 @@
 #include "JexScrTest.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -631,9 +632,11 @@ QStringList RunContextMenu(QTreeWidget* list, const QPoint& at, const QString& p
         menu->close();
     });
     timer.start(10);
+    // The press selects the row under the mouse; the window system then sends the context
+    // menu event, which a synthetic click does not bring: it is sent here.
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
-    if (!seen)  // a platform that sends no context menu event for a synthetic click
-        emit list->customContextMenuRequested(at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
     timer.stop();
     EXPECT_TRUE(seen);
     return offered;
