@@ -268,6 +268,19 @@ void CJexBrmn::FillList()
             item->setTextAlignment(i, AlignmentOf(m_columns[std::size_t(i)].alignment));
         m_listBranch->addTopLevelItem(item);
     }
+    FitColumns();
+}
+
+// A stored width is kept unless the texts of the column would be cut: the widths come from
+// screens with smaller fonts, and a cut model name or date is of no use to the operator.
+void CJexBrmn::FitColumns()
+{
+    for (int i = 0; i < m_listBranch->columnCount(); ++i) {
+        const int stored = m_listBranch->columnWidth(i);
+        m_listBranch->resizeColumnToContents(i);
+        if (m_listBranch->columnWidth(i) < stored)
+            m_listBranch->setColumnWidth(i, stored);
+    }
 }
 
 void CJexBrmn::RefillList()

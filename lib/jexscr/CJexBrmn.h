@@ -55,6 +55,7 @@ private:
     void PlaceWindow(const _ScreenDefinition_Rect& stored);
 
     void FillList();
+    void FitColumns();
     void RefillList();
     void SelectByName(const std::string& name, int column);
     std::optional<std::string> SelectedName() const;

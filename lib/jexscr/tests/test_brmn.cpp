@@ -10,6 +10,7 @@
 #include "CSortList.h"
 #include "JexScrTest.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -919,6 +920,7 @@ TEST_F(BrmnScreenTest, ColumnsAndPlaceComeFromTheScreenDefinitionAndGoBackOnClos
 {
     StoreScreen(DEFSCR_MASK_POSITION | DEFSCR_MASK_COLUMNS, {40, 50, 40 + CJexBrmn::kWidth, 50 + CJexBrmn::kHeight},
                 {{"Brabch", 120, 1}, {"Model", 60, 2}, {"Client", 90, 0}});
+    int clientWidth = 0;
     {
         auto window = Open();
         EXPECT_EQ(window->pos(), QPoint(40, 50));
@@ -930,7 +932,15 @@ TEST_F(BrmnScreenTest, ColumnsAndPlaceComeFromTheScreenDefinitionAndGoBackOnClos
             widths << list->columnWidth(i);
         }
         EXPECT_EQ(titles, (QStringList{"Branch", "Model", "Client", "Comment", "Update"}));
-        EXPECT_EQ(widths, (QList<int>{120, 60, 90, 100, 80}));
+        // A stored width stays unless the column's texts need more; then the column widens.
+        const QList<int> stored{120, 60, 90, 100, 80};
+        for (int i = 0; i < int(stored.size()); ++i) {
+            EXPECT_GE(widths[i], stored[i]) << i;
+            list->resizeColumnToContents(i);
+            EXPECT_EQ(widths[i], std::max(stored[i], list->columnWidth(i))) << i;
+            list->setColumnWidth(i, widths[i]);
+        }
+        clientWidth = widths[2];
         EXPECT_EQ(list->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         EXPECT_EQ(list->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         EXPECT_EQ(list->topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -943,7 +953,7 @@ TEST_F(BrmnScreenTest, ColumnsAndPlaceComeFromTheScreenDefinitionAndGoBackOnClos
     const _ScreenDefinition_InterfaceTable stored = StoredScreen();
     EXPECT_EQ(stored.rect, (_ScreenDefinition_Rect{70, 80, 70 + CJexBrmn::kWidth, 80 + CJexBrmn::kHeight}));
     // Only the stored columns go back, the stored title as it was.
-    EXPECT_EQ(stored.columns, (ScreenColumnList{{"Brabch", 150, 1}, {"Model", 60, 2}, {"Client", 90, 0}}));
+    EXPECT_EQ(stored.columns, (ScreenColumnList{{"Brabch", 150, 1}, {"Model", 60, 2}, {"Client", clientWidth, 0}}));
 }
 
 TEST_F(BrmnScreenTest, WithoutStoredColumnsOnlyThePlaceIsKept)
