@@ -61,6 +61,35 @@ bool LineIsGone(CURLcode code) {
 
 }  // namespace
 
+int CFtpLine::Perform() {
+    // libcurl at times sits out its whole one-second wait after a passive-mode answer before it
+    // opens the data connection; driving the transfer ourselves with short waits keeps that from
+    // adding a second to a file now and then. The multi handle lives as long as the line, so
+    // its connection serves every file of the call.
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    CURL* curl = static_cast<CURL*>(m_curl);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 1;
+    CURLcode result = CURLE_OK;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running && curl_multi_poll(multi, nullptr, 0, 10, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+            result = msg->data.result;
+    curl_multi_remove_handle(multi, curl);
+    return result;
+}
+
 CFtpLine::CFtpLine(std::string address, std::uint16_t port, std::string login, std::string password)
     : m_address(std::move(address)), m_port(port), m_login(std::move(login)), m_password(std::move(password)) {}
 
@@ -83,7 +112,8 @@ bool CFtpLine::Open(std::string& message) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_curl = curl_easy_init();
-    if (!m_curl) {
+    m_multi = curl_multi_init();
+    if (!m_curl || !m_multi) {
         message = "cannot start the FTP client";
         return false;
     }
@@ -97,6 +127,9 @@ bool CFtpLine::Open(std::string& message) {
     curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
     // The ECR's files lie in the login folder; no folder changes are needed for a plain name.
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    // PASV, which every FTP service of a till knows: asking EPSV first costs a round trip per
+    // file. (On IPv6 libcurl uses EPSV regardless.)
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
     if (!m_login.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_login.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
@@ -130,7 +163,7 @@ NetFileStatus CFtpLine::Send(const CNetItem& item, std::string& message) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(st.st_size));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode result = curl_easy_perform(curl);
+    const auto result = CURLcode(Perform());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     ::close(fd);
     return Finish(result, error, message);
@@ -149,7 +182,7 @@ NetFileStatus CFtpLine::Receive(const CNetItem& item, std::string& message) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteLocal);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode result = curl_easy_perform(curl);
+    const auto result = CURLcode(Perform());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (result == CURLE_WRITE_ERROR && !download.message.empty()) {
         message = download.message;
@@ -170,7 +203,11 @@ NetFileStatus CFtpLine::Receive(const CNetItem& item, std::string& message) {
 }
 
 void CFtpLine::Close() {
+    // The easy handle goes first: it may still hold the connection the multi handle keeps.
     if (m_curl)
         curl_easy_cleanup(static_cast<CURL*>(m_curl));
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     m_curl = nullptr;
+    m_multi = nullptr;
 }

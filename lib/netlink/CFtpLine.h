@@ -23,10 +23,12 @@ public:
 private:
     std::string Url(const std::string& name) const;
     NetFileStatus Finish(int code, const char* error, std::string& message);
+    int Perform();
 
     std::string m_address;
     std::uint16_t m_port;
     std::string m_login;
     std::string m_password;
     void* m_curl = nullptr;
+    void* m_multi = nullptr;
 };

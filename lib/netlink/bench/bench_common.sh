@@ -52,4 +52,4 @@ PY
 }
 # The smaller of two numbers.
 min() { if (( $(echo "$1 < $2" | bc -l) )); then echo "$1"; else echo "$2"; fi; }
-runs="${NETBENCH_RUNS:-3}"
+runs="${NETBENCH_RUNS:-5}"

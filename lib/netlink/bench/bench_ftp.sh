@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sending 200 files of 64 KiB over the FTP line to a local pyftpdlib server, against curl
-# uploading the same files to the same server in one process (one connection). Best of
-# NETBENCH_RUNS runs each. Target: the library takes at most 1.5 times curl's time.
+# uploading the same files to the same server in one process (one connection), with the same
+# FTP choices as the library (PASV, no folder changes). Best of NETBENCH_RUNS runs each: the
+# curl program now and then waits a whole second before a data connection, and the best run
+# is the one without such waits. Target: the library takes at most 1.5 times curl's time.
 # Usage: bench_ftp.sh [build folder]
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/bench_common.sh"
@@ -28,7 +30,7 @@ best_ours=999999
 for _ in $(seq "$runs"); do
   rm -f "$work/ftp"/*
   start=$(now)
-  (cd "$work/pgm" && curl -sS --user user:pass -T "{$glob}" "ftp://127.0.0.1:$port/")
+  (cd "$work/pgm" && curl -sS --disable-epsv --ftp-method nocwd --user user:pass -T "{$glob}" "ftp://127.0.0.1:$port/")
   best_curl=$(min "$best_curl" "$(elapsed "$start" "$(now)")")
   [ "$(ls "$work/ftp" | wc -l)" -eq 200 ] || { echo "curl did not upload all files" >&2; exit 1; }
 
