@@ -2,6 +2,8 @@
 // texts, the split into the text and data passes, and the temporary list file.
 
 #include "../EcrTransferPlan.h"
+#include "CNetCommand.h"
+#include "CNetListFile.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,78 @@ TEST(TransferPlan, JournalCommandPerLine) {
         target.line = line;
         EXPECT_EQ(JournalCommand(list, target, profile), "/tmp/_$C6_j -lo -d/data/ECR Def/Millbrook/MZ3900.ini -i");
     }
+}
+
+// What is written here is read by the communication library: both sides must agree on every
+// value, paths with blanks included.
+TEST(TransferPlan, TheLibraryReadsBackWhatWasWritten) {
+    struct Case {
+        std::int32_t line;
+        TransferDirection direction;
+        TransferMode mode;
+        NetLineKind kind;
+    };
+    const Case cases[] = {
+        {kTransferLineOnline, TransferDirection::Send, TransferMode::Text, NetLineKind::Online},
+        {kTransferLineInline, TransferDirection::Receive, TransferMode::Text, NetLineKind::Inline},
+        {kTransferLineFtp, TransferDirection::Receive, TransferMode::Data, NetLineKind::Ftp},
+        {kTransferLineCF, TransferDirection::Send, TransferMode::Data, NetLineKind::CfCard},
+    };
+    for (const Case& c : cases) {
+        TransferTarget target;
+        target.line = c.line;
+        target.terminal = 40;
+        target.loginName = "kiosk";
+        target.password = "k10";
+        const std::int32_t ecr = TransferEcrNumber(target);
+        const std::string text =
+            TransferCommand("/tmp/my dir/_$C1_a", target, ecr, "/d/ECR Def/East gate/MZ4150.ini", c.direction, c.mode);
+        CNetCommand command;
+        std::string message;
+        ASSERT_TRUE(CNetCommand::Parse(text, command, message)) << text << ": " << message;
+        EXPECT_EQ(command.listPath, "/tmp/my dir/_$C1_a");
+        EXPECT_EQ(command.profilePath, "/d/ECR Def/East gate/MZ4150.ini");
+        EXPECT_EQ(command.line, c.kind);
+        const bool network = c.line == kTransferLineInline || c.line == kTransferLineFtp;
+        EXPECT_EQ(command.ecrNo, network ? std::optional<std::uint16_t>(1) : std::nullopt) << text;
+        EXPECT_EQ(command.loginName.has_value(), c.line == kTransferLineFtp) << text;
+        EXPECT_EQ(command.initialize, c.line != kTransferLineCF) << text;
+        EXPECT_EQ(command.textFiles, c.direction == TransferDirection::Receive && c.mode == TransferMode::Text);
+
+        std::string lines;
+        for (std::int16_t n : {std::int16_t{1}, std::int16_t{90}})
+            lines += Line(c.direction, c.line, c.mode, {n, {}}, "/d/East gate/PGM");
+        CNetListFile list;
+        ASSERT_TRUE(CNetListFile::Parse(lines, list, message)) << lines << ": " << message;
+        ASSERT_EQ(list.entries.size(), 2u);
+        const char* ext = c.mode == TransferMode::Data ? ".DAT" : ".TXT";
+        EXPECT_EQ(list.entries[0].localPath, std::string("/d/East gate/PGM/FILE001P") + ext);
+        EXPECT_EQ(list.entries[1].localPath, std::string("/d/East gate/PGM/FILE090P") + ext);
+        EXPECT_EQ(list.entries[1].allData, c.direction == TransferDirection::Send);
+        if (c.line == kTransferLineCF)
+            EXPECT_EQ(list.entries[0].key, "FILE001P.001");
+    }
+
+    TransferTarget journal;
+    journal.line = kTransferLineFtp;
+    journal.terminal = 12;
+    journal.loginName = "kiosk";
+    journal.password = "k10";
+    CNetCommand command;
+    std::string message;
+    ASSERT_TRUE(CNetCommand::Parse(JournalCommand("/tmp/my dir/_$C6_j", journal, "/d/ECR Def/MZ.ini"), command,
+                                   message))
+        << message;
+    EXPECT_EQ(command.listPath, "/tmp/my dir/_$C6_j");
+    EXPECT_EQ(command.profilePath, "/d/ECR Def/MZ.ini");
+    EXPECT_EQ(command.ecrNo, std::optional<std::uint16_t>(12));
+    EXPECT_EQ(command.password, std::optional<std::string>("k10"));
+    CNetListFile list;
+    ASSERT_TRUE(CNetListFile::Parse(JournalListLine(58, "/d/East gate/EJ", message).value_or(""), list, message))
+        << message;
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].localPath, "/d/East gate/EJ/FILE0058P.DAT");
+    EXPECT_EQ(list.entries[0].key, "0058");
 }
 
 TEST(TransferPlan, CheckNameForASend) {
