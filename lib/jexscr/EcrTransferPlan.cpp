@@ -129,6 +129,31 @@ std::optional<std::string> TransferListLine(TransferDirection direction, std::in
     return text;
 }
 
+TransferPassList BuildTransferPassList(TransferDirection direction, std::int32_t line, TransferMode mode,
+                                       const std::vector<TransferFile>& entries,
+                                       const std::filesystem::path& programFolder) {
+    TransferPassList list;
+    for (const TransferFile& file : TransferListEntries(entries)) {
+        if (direction == TransferDirection::Send) {
+            const std::filesystem::path check = programFolder / TransferCheckName(file, line, mode);
+            std::error_code error;
+            if (!std::filesystem::exists(check, error)) {
+                list.notFound.push_back("Not Found " + check.string());
+                continue;
+            }
+        }
+        std::string message;
+        const auto text = TransferListLine(direction, line, mode, file, programFolder, message);
+        if (!text) {
+            list.error = message;
+            list.text.clear();
+            return list;
+        }
+        list.text += *text;
+    }
+    return list;
+}
+
 std::optional<std::string> JournalListLine(std::int16_t fileNo, const std::filesystem::path& journalFolder,
                                            std::string& message) {
     if (fileNo <= 0) {

@@ -74,6 +74,19 @@ std::optional<std::string> TransferListLine(TransferDirection direction, std::in
                                             const TransferFile& file, const std::filesystem::path& programFolder,
                                             std::string& message);
 
+// The whole list file text of one pass. On a send, an entry whose file (program folder / its
+// check name) is missing is left out and reported as "Not Found <full path>"; the pass still
+// goes on, so a send whose files are all missing hands the library an empty list. An entry that
+// cannot be written safely fails the whole pass (`error`), so that nothing half-listed moves.
+struct TransferPassList {
+    std::string text;
+    std::vector<std::string> notFound;  // "Not Found %s" messages, in list order
+    std::optional<std::string> error;
+};
+TransferPassList BuildTransferPassList(TransferDirection direction, std::int32_t line, TransferMode mode,
+                                       const std::vector<TransferFile>& entries,
+                                       const std::filesystem::path& programFolder);
+
 // The journal list line "Z,%04d,<journal folder>/FILE%04dP.DAT" with its line feed (path not
 // quoted), or nothing with `message` set.
 std::optional<std::string> JournalListLine(std::int16_t fileNo, const std::filesystem::path& journalFolder,

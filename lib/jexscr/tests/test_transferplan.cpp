@@ -348,3 +348,43 @@ TEST_F(TransferListFileTest, FallsBackToTheCurrentFolderWhenTheTemporaryFolderCa
     list.Remove();
     EXPECT_FALSE(fs::exists(path));
 }
+
+TEST_F(TransferListFileTest, ASendLeavesOutMissingFilesAndSaysWhichWithTheFullPath) {
+    const fs::path folder = m_dir / "PGM dir";
+    fs::create_directories(folder);
+    std::ofstream(folder / "FILE001P.TXT") << "x";
+    std::ofstream(folder / "MINE.TXT") << "x";
+    std::ofstream(folder / "FILE090P.DAT") << "x";
+
+    // 3 is missing; 4 is looked for under its own name; the list stops at 0.
+    const auto list = BuildTransferPassList(TransferDirection::Send, kTransferLineOnline, TransferMode::Text,
+                                            {{1, {}}, {3, {}}, {4, std::string("MINE.TXT")}, {0, {}}, {5, {}}}, folder);
+    EXPECT_FALSE(list.error);
+    const std::string f = folder.string();
+    EXPECT_EQ(list.text, "S,0000,\"" + f + "/FILE001P.TXT\"\nS,0000,\"" + f + "/FILE004P.TXT\"\n");
+    ASSERT_EQ(list.notFound.size(), 1u);
+    EXPECT_EQ(list.notFound[0], "Not Found " + f + "/FILE003P.TXT");
+
+    const auto data = BuildTransferPassList(TransferDirection::Send, kTransferLineInline, TransferMode::Data,
+                                            {{90, {}}}, folder);
+    EXPECT_EQ(data.text, "S0,0000,\"" + f + "/FILE090P.DAT\"\n");
+
+    // Every file missing: an empty list, every file named.
+    const auto none = BuildTransferPassList(TransferDirection::Send, kTransferLineOnline, TransferMode::Text,
+                                            {{7, {}}, {8, {}}}, folder);
+    EXPECT_EQ(none.text, "");
+    EXPECT_EQ(none.notFound.size(), 2u);
+    EXPECT_FALSE(none.error);
+
+    // A receive lists files that are not here yet.
+    const auto receive = BuildTransferPassList(TransferDirection::Receive, kTransferLineOnline, TransferMode::Text,
+                                               {{7, {}}}, folder);
+    EXPECT_EQ(receive.text, "R,0007,\"" + f + "/FILE007P.TXT\"\n");
+    EXPECT_TRUE(receive.notFound.empty());
+
+    // A line that cannot be written fails the pass as a whole.
+    const auto bad = BuildTransferPassList(TransferDirection::Receive, kTransferLineCF, TransferMode::Text,
+                                           {{7, {}}, {8, std::string("A,B")}}, folder);
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.text, "");
+}
