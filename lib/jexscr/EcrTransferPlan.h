@@ -70,7 +70,7 @@ std::string TransferCheckName(const TransferFile& file, std::int32_t line, Trans
 //   receive  R,%04d,"<path>"          send  S,0000,"<path>"  (file 90: S0,0000,"<path>")
 //   CF       the number is replaced by the ECR-side name
 // The local path is always program folder / FILE%03dP + extension, whatever the entry's name.
-std::optional<std::string> TransferListLine(TransferDirection direction, std::int32_t line, TransferMode mode,
+[[nodiscard]] std::optional<std::string> TransferListLine(TransferDirection direction, std::int32_t line, TransferMode mode,
                                             const TransferFile& file, const std::filesystem::path& programFolder,
                                             std::string& message);
 
@@ -89,7 +89,7 @@ TransferPassList BuildTransferPassList(TransferDirection direction, std::int32_t
 
 // The journal list line "Z,%04d,<journal folder>/FILE%04dP.DAT" with its line feed (path not
 // quoted), or nothing with `message` set.
-std::optional<std::string> JournalListLine(std::int16_t fileNo, const std::filesystem::path& journalFolder,
+[[nodiscard]] std::optional<std::string> JournalListLine(std::int16_t fileNo, const std::filesystem::path& journalFolder,
                                            std::string& message);
 
 // The program transfer command:
@@ -118,9 +118,9 @@ public:
 
     // False when no file could be created in either folder. `tempFolder` replaces the system's
     // temporary folder (empty: the system's).
-    bool Create(std::string_view prefix, const std::filesystem::path& tempFolder = {});
+    [[nodiscard]] bool Create(std::string_view prefix, const std::filesystem::path& tempFolder = {});
     // Writes the whole text and closes the file; false when any byte did not reach it.
-    bool WriteAndClose(std::string_view text);
+    [[nodiscard]] bool WriteAndClose(std::string_view text);
     void Remove();
 
     const std::filesystem::path& Path() const { return m_path; }

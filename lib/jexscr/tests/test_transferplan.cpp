@@ -278,8 +278,9 @@ TEST(TransferPlan, TheLibraryReadsBackWhatWasWritten) {
         EXPECT_EQ(list.entries[0].localPath, std::string("/d/East gate/PGM/FILE001P") + ext);
         EXPECT_EQ(list.entries[1].localPath, std::string("/d/East gate/PGM/FILE090P") + ext);
         EXPECT_EQ(list.entries[1].allData, c.direction == TransferDirection::Send);
-        if (c.line == kTransferLineCF)
+        if (c.line == kTransferLineCF) {
             EXPECT_EQ(list.entries[0].key, "FILE001P.001");
+        }
     }
 
     TransferTarget journal;
