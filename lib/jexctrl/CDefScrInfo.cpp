@@ -149,10 +149,11 @@ bool CDefScrInfo::GetScrCurrInfo(HSCRINFO handle, _ScreenDefinition_CurrentInfor
 bool CDefScrInfo::SetScrCurrInfo(HSCRINFO handle, const _ScreenDefinition_CurrentInformation& info) {
     if (const JEXCTRL_ERRNO code = RefreshPath(); code != JEXCTRL_OK)
         return Fail(code);
-    const CCtrlCmn cmn;
-    if (!jexdef::IniValueStorable(info.branchName) || !jexdef::IniValueStorable(info.ecrModel) ||
-        !cmn.SetIniFileString(m_scrDefPath, kSctCommon, kKeyActiveBranch, info.branchName) ||
-        !cmn.SetIniFileString(m_scrDefPath, kSctCommon, kKeyActiveEcr, info.ecrModel))
+    // Branch and model go into the file in one replacement of it, so that another program never
+    // reads a branch together with the model of the one before.
+    const std::string section(kSctCommon);
+    if (!CCtrlCmn().SetIniFileStrings(m_scrDefPath, {{section, std::string(kKeyActiveBranch), info.branchName},
+                                                     {section, std::string(kKeyActiveEcr), info.ecrModel}}))
         return Fail(JEXCTRL_ERR_WRITE);
     if (handle)
         handle->current = info;
