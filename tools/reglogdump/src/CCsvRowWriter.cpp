@@ -79,11 +79,7 @@ char* Punctuated(char* p, const char* chars, char mark)
 
 char* Text(char* p, const CCodeTable::SText& text)
 {
-    // Most texts are short: half the fixed-size copy does for them.
-    if (text.size < 32)
-        std::memcpy(p, text.bytes.data(), 32);
-    else
-        std::memcpy(p, text.bytes.data(), text.bytes.size());
+    std::memcpy(p, text.bytes.data(), text.bytes.size());
     return p + text.size;
 }
 
