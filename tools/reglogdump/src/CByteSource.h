@@ -12,6 +12,13 @@ public:
     virtual ~CByteSource() = default;
     // Up to size bytes into buffer; 0 at the end, -1 when the source cannot be read.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+    // All of the source's bytes at once, when it can hand them out without a copy (a file
+    // mapped into memory); false otherwise, and the reader reads them piece by piece.
+    virtual bool Whole(std::string_view& bytes)
+    {
+        (void)bytes;
+        return false;
+    }
 };
 
 // A source over bytes held in memory. A small chunk size hands them out in pieces, the way a

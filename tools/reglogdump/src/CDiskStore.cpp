@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <cstdint>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +14,30 @@ namespace {
 class CFdSource final : public CByteSource {
 public:
     explicit CFdSource(int fd) : m_fd(fd) {}
-    ~CFdSource() override { ::close(m_fd); }
+    ~CFdSource() override
+    {
+        if (m_map)
+            ::munmap(m_map, m_mapSize);
+        ::close(m_fd);
+    }
+
+    // A regular file is mapped rather than copied into the reader's buffers: the logs run to
+    // hundreds of megabytes, and the copy out of the page cache is most of the cost of reading.
+    bool Whole(std::string_view& bytes) override
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+            std::uint64_t(st.st_size) > std::uint64_t(SIZE_MAX / 2) || ::lseek(m_fd, 0, SEEK_CUR) != 0)
+            return false;
+        void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+        if (map == MAP_FAILED)
+            return false;
+        ::madvise(map, std::size_t(st.st_size), MADV_SEQUENTIAL);
+        m_map = map;
+        m_mapSize = std::size_t(st.st_size);
+        bytes = std::string_view(static_cast<const char*>(map), m_mapSize);
+        return true;
+    }
     CFdSource(const CFdSource&) = delete;
     CFdSource& operator=(const CFdSource&) = delete;
 
@@ -27,6 +52,8 @@ public:
 
 private:
     int m_fd;
+    void* m_map = nullptr;
+    std::size_t m_mapSize = 0;
 };
 
 class CFdSink final : public CByteSink {

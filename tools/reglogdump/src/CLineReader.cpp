@@ -13,6 +13,15 @@ constexpr std::size_t kHeadroom = CLineReader::kMinBuffer;
 CLineReader::CLineReader(CByteSource& source, std::size_t bufferSize, EMode mode)
     : m_source(source), m_mode(mode), m_size(std::max(bufferSize, kMinBuffer))
 {
+    // A source that hands out all its bytes at once is read in place: the reader never writes
+    // into its buffer once the end of the input is in it.
+    std::string_view whole;
+    if (source.Whole(whole)) {
+        m_buffer = const_cast<char*>(whole.data());
+        m_end = m_total = whole.size();
+        m_eof = true;
+        return;
+    }
     m_buffers[0].reset(new char[kHeadroom + m_size]);
     m_buffer = m_buffers[0].get();
 }
