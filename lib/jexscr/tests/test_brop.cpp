@@ -402,9 +402,14 @@ TEST_F(BropScreenTest, TheBrowseButtonsPutTheChosenPathIntoTheirField)
             return false;
         startedIn = chooser->directory().absolutePath();
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
-        chooser->selectFile(QString::fromStdString(Path("tools/paint")));
-        // Open is enabled once the dialog has read the folder: try again until it closes.
-        chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+        // The name is typed as the operator would (selectFile() leaves a focused name field
+        // alone), then what Open does is done: the button is enabled by the folder reader thread,
+        // which on a busy machine may not have read the folder yet.
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        if (!name)
+            return false;
+        name->setText(QString::fromStdString(Path("tools/paint")));
+        static_cast<QDialog*>(chooser)->accept();
         return !chooser->isVisible();
     });
     QTest::mouseClick(Child<QPushButton>(dialog, "buttonBrowseImage"), Qt::LeftButton);
@@ -428,7 +433,7 @@ TEST_F(BropScreenTest, TheBrowseButtonsPutTheChosenPathIntoTheirField)
             return chosen.isValid();
         }));
         view->setCurrentIndex(chosen);
-        chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+        static_cast<QDialog*>(chooser)->accept();
         return !chooser->isVisible();
     });
     QTest::mouseClick(Child<QPushButton>(dialog, "buttonBrowseFolder"), Qt::LeftButton);
