@@ -1,0 +1,83 @@
+#pragma once
+// The transfer engine: moves programming files between a branch's program folder and one of
+// its ECRs, and journal files from an ECR into the branch's journal folder, through the
+// communication library (libJexNetlink.so, entry InitNETLINK). A transfer is split into a pass
+// for program text files and a pass for data files; each pass writes a list file, builds the
+// command, loads the library, calls it once and releases it. Everything runs on the calling
+// (user-interface) thread; the library call blocks until the transfer is over.
+//
+// What is written to the list file and the command is built by EcrTransferPlan; this class
+// decides what to move, checks the profile and shows the messages.
+
+#include "CCutilProfile.h"
+#include "EcrTransferPlan.h"
+#include "JexTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class CEcrTransfer {
+public:
+    // Results of Send and Receive.
+    enum : int {
+        kOk = 0,
+        kNoProfile = -1,       // "INI cannot be found."
+        kNoBranch = -3,        // the branch record cannot be read (no message)
+        kNotLoaded = 2,        // "NETLINK.DLL loading failed."
+        kNoListFile = 5,       // the list file could not be written
+        kLibraryFailed = -6,   // the library reported a failure, or its entry is missing
+    };
+    // Results of ReceiveJournal.
+    enum : int {
+        kJournalNoProfile = -1,   // "INI cannot be found." (also "EJ folder not found.")
+        kJournalNotLoaded = -2,   // "Netlink.DLL loading failed." or "InitNETLINK No Entry"
+        kJournalNoListFile = -7,
+        kJournalFailed = -6,
+    };
+
+    // Messages are shown over `owner` (none: no owner window).
+    explicit CEcrTransfer(QWidget* owner = nullptr);
+    CEcrTransfer(const CEcrTransfer&) = delete;
+    CEcrTransfer& operator=(const CEcrTransfer&) = delete;
+
+    // Program files, numbers of a list that ends at the first file number 0 (a list without
+    // that entry ends with the vector).
+    int Receive(const TransferTarget& target, const std::vector<TransferFile>& files);
+    int Send(const TransferTarget& target, const std::vector<TransferFile>& files);
+    // Journal files "FILE%04dP.DAT" of the current branch's journal folder.
+    int ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files);
+
+    // How many times the library was called by this object (0, 1 or 2 per transfer).
+    int LibraryCalls() const { return m_libraryCalls; }
+
+    // The communication library is looked for in the program folder, then on the system's
+    // search path. A full path set here is the only place looked at instead; empty (the
+    // default) goes back to the usual places. Tests point it at a library of their own.
+    static void SetLibraryPath(const std::string& path);
+    static std::string LibraryPath();
+
+    // The name of the registered message every transfer window listens to.
+    static constexpr const char* kPgmIconMessage = "JEXW PGMICON";
+
+private:
+    int Transfer(const TransferTarget& target, const std::vector<TransferFile>& files, TransferDirection direction);
+    // One library call over `files` in `mode`: 0, -2 not loaded, 6 entry missing or failure,
+    // -5 list file. In text mode the entries that belong to the data pass are left out and
+    // returned in `dataPass`.
+    int Execute(const std::vector<TransferFile>& files, TransferMode mode, std::vector<TransferFile>* dataPass);
+
+    QWidget* m_owner = nullptr;
+    std::string m_branchName;
+    std::string m_ecrModel;
+    std::string m_branchFolder;
+    std::string m_programFolderName;
+    CCutilProfile m_profile;
+    const TransferTarget* m_target = nullptr;
+    CWordArray m_dataFiles;
+    TransferDirection m_direction = TransferDirection::Send;
+    int m_libraryCalls = 0;
+};

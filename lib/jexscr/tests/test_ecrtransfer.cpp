@@ -1,0 +1,458 @@
+// The transfer engine: what it hands the communication library for each pass (through a library
+// that only records), its results and messages, and whole transfers through the suite's own
+// library against real peers on loopback: the ECR simulator over TCP and over a pseudo-terminal
+// pair, an FTP server, and a CF card folder.
+
+#include "BranchTestInstall.h"
+#include "CCtrlCmn.h"
+#include "CCutilProfile.h"
+#include "CDefScrInfo.h"
+#include "CEcrTransfer.h"
+#include "FakeNetlink.h"
+#include "JexBroadcast.h"
+#include "JexScrTest.h"
+#include "NetTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<TransferFile> Files(std::initializer_list<int> numbers)
+{
+    std::vector<TransferFile> files;
+    for (int n : numbers)
+        files.push_back({static_cast<std::int16_t>(n), std::nullopt});
+    return files;
+}
+
+// The command without its first item, the list file's path, which is made anew for each call.
+std::string AfterList(const std::string& command)
+{
+    if (command.empty())
+        return {};
+    if (command[0] == '"')
+        return command.substr(command.find('"', 1) + 1);
+    return command.substr(command.find(" -l"));
+}
+
+class EcrTransferTest : public BranchTestInstall {
+protected:
+    void SetUp() override
+    {
+        BranchTestInstall::SetUp();
+        ASSERT_TRUE(CCutilProfile(std::string()).MakeBrnFolPath("Eastgate", m_branch));
+    }
+    void TearDown() override
+    {
+        unsetenv("JEX_NETLINK_INLINE_PORT");
+        BranchTestInstall::TearDown();
+    }
+
+    std::string Pgm(std::string_view name = {}) const { return (fs::path(m_branch) / "PROGRAM" / name).string(); }
+    std::string ProfilePath() const { return m_branch + "/MZ4150.ini"; }
+    std::string Quoted(std::string_view name) const { return "\"" + Pgm(name) + "\""; }
+    std::string ProfileValue(const char* section, const char* key) const
+    {
+        std::string value;
+        CCtrlCmn().GetIniFileString(ProfilePath(), section, key, value);
+        return value;
+    }
+    // Points ECR 1 of the branch at a loopback peer.
+    void UseEcr1(std::uint16_t ftpPort, std::string login = "ecrftp", std::string password = "mz4150")
+    {
+        CCutilProfile profile(std::string{});
+        _BaseDefinition_ConnectECRInformation ecr;
+        ASSERT_TRUE(profile.GetBrnOneCnctInfo("Eastgate", 1, ecr));
+        ecr.ipAddress = "127.0.0.1";
+        ecr.ftpPort = ftpPort;
+        ecr.loginName = std::move(login);
+        ecr.password = std::move(password);
+        ASSERT_TRUE(profile.SetBrnOneCnctInfo("Eastgate", ecr));
+    }
+
+    std::string m_branch;
+    CJexMsgBoxRecorder m_boxes;
+};
+
+// ---- what each pass hands the library ---------------------------------------------------------
+
+TEST_F(EcrTransferTest, AReceiveOfTextAndDataFilesMakesOneCallPerPass)
+{
+    // 47 is a data file of the model; 1 is a text file.
+    FakeNetlink fake(m_dir / "calls");
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1, 47, 0, 2})), 0);
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].list, "R,0001," + Quoted("FILE001P.TXT") + "\n");
+    EXPECT_EQ(AfterList(calls[0].command), " -lo -d\"" + ProfilePath() + "\" -i -T");
+    EXPECT_EQ(calls[1].list, "R,0047," + Quoted("FILE047P.DAT") + "\n");
+    EXPECT_EQ(AfterList(calls[1].command), " -lo -d\"" + ProfilePath() + "\" -i");
+    EXPECT_EQ(calls[0].command.rfind("\"" + (fs::temp_directory_path() / "_$C1_").string(), 0), 0u);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+    // The list files are gone once the calls are over.
+    for (const auto& call : calls)
+        EXPECT_FALSE(fs::exists(call.command.substr(1, call.command.find('"', 1) - 1)));
+}
+
+TEST_F(EcrTransferTest, ASendOfDataFilesOnlyCallsTheLibraryOnceForTheDataPass)
+{
+    FakeNetlink fake(m_dir / "calls");
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({47, 96})), 0);
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].list, "S,0000," + Quoted("FILE047P.DAT") + "\nS,0000," + Quoted("FILE096P.DAT") + "\n");
+    EXPECT_EQ(AfterList(calls[0].command), " -lo -d\"" + ProfilePath() + "\" -i");
+}
+
+TEST_F(EcrTransferTest, AMissingFileIsReportedWithItsPathAndLeftOutWhileTheRestGoes)
+{
+    FakeNetlink fake(m_dir / "calls");
+    Write(fs::relative(Pgm("FILE090P.TXT"), m_dir.path()).string(), "all data\r\n");
+    ASSERT_FALSE(fs::exists(Pgm("FILE008P.TXT")));
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 8, 90})), 0);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{QString::fromStdString("Not Found " + Pgm("FILE008P.TXT"))});
+    EXPECT_EQ(m_boxes.Beeps(), 1);
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].list, "S,0000," + Quoted("FILE001P.TXT") + "\nS0,0000," + Quoted("FILE090P.TXT") + "\n");
+}
+
+TEST_F(EcrTransferTest, ASendWhoseFilesAreAllMissingStillCallsWithAnEmptyList)
+{
+    FakeNetlink fake(m_dir / "calls");
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({8, 9})), 0);
+    EXPECT_EQ(m_boxes.Texts().size(), 2);
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].list, "");
+}
+
+TEST_F(EcrTransferTest, TheLineAndTheEcrNumberAreStoredAndPassedOn)
+{
+    const struct {
+        TransferTarget target;
+        std::string ecr;   // stored in the profile
+        std::string tail;  // the command after the list path and the line letter
+    } cases[] = {
+        {{kTransferLineInline, 3, "", "", ""}, "3", " -d\"" + ProfilePath() + "\" -t3 -i"},
+        {{kTransferLineInline, 40, "", "", ""}, "1", " -d\"" + ProfilePath() + "\" -t1 -i"},
+        {{kTransferLineInline, 0, "", "", ""}, "1", " -d\"" + ProfilePath() + "\" -t1 -i"},
+        {{kTransferLineFtp, 33, "kiosk", "k10sk", ""}, "33", " -d\"" + ProfilePath() + "\" -t33 -nkiosk -pk10sk -i"},
+        {{kTransferLineOnline, 7, "", "", ""}, "1", " -d\"" + ProfilePath() + "\" -i"},
+        {{kTransferLineCF, 7, "", "", ""}, "1", " -d\"" + ProfilePath() + "\""},
+        {{9, 7, "", "", "Eastgate"}, "1", " -d\"" + ProfilePath() + "\" -i"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.line * 100 + c.target.terminal);
+        FakeNetlink fake(m_dir / ("calls" + std::to_string(++n)));
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send(c.target, Files({1})), 0);
+        EXPECT_EQ(ProfileValue("SYSTEM", "COMMUNICATION"), std::to_string(c.target.line));
+        EXPECT_EQ(ProfileValue("INLINE", "TARGET"), c.ecr);
+        const auto calls = fake.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const std::string letter = std::string(" -l") + TransferLineLetter(c.target.line);
+        EXPECT_EQ(AfterList(calls[0].command), letter + c.tail);
+    }
+}
+
+TEST_F(EcrTransferTest, ResultsAndMessagesOfAFailedTransfer)
+{
+    FakeNetlink fake(m_dir / "calls", "6");
+    {
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 47})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(fake.Calls().size(), 1u);  // a failed text pass stops the transfer
+        EXPECT_TRUE(m_boxes.Texts().isEmpty());
+    }
+    {
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1})), CEcrTransfer::kNoBranch);
+        EXPECT_EQ(fake.Calls().size(), 1u);
+        EXPECT_TRUE(m_boxes.Texts().isEmpty());
+    }
+    {
+        FakeNetlink noEntry(m_dir / "calls2", "0", JEX_FAKE_NETLINK_NOENTRY);
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(m_boxes.Texts().value(0), "InitNETLINK No Entry");
+    }
+    {
+        CEcrTransfer::SetLibraryPath(m_dir / "no such library.so");
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kNotLoaded);
+        EXPECT_EQ(m_boxes.Texts().value(1), "NETLINK.DLL loading failed.");
+        EXPECT_EQ(m_boxes.Boxes().at(1).kind, JexMsgKind::Error);
+    }
+    {
+        fs::remove(ProfilePath());
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kNoProfile);
+        EXPECT_EQ(m_boxes.Texts().value(2), "INI cannot be found.");
+    }
+}
+
+TEST_F(EcrTransferTest, AListEntryThatWouldBreakItsLineStopsThePassBeforeTheCall)
+{
+    FakeNetlink fake(m_dir / "calls");
+    std::vector<TransferFile> files = {{5, std::string("FILE005P.005\n\"S,0000,/etc/passwd")}, {0, std::nullopt}};
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.Receive({kTransferLineCF, 0, "", "", ""}, files), CEcrTransfer::kNoListFile);
+    EXPECT_TRUE(fake.Calls().empty());
+    EXPECT_EQ(m_boxes.Texts().size(), 1);
+}
+
+TEST_F(EcrTransferTest, AJournalReceiveListsItsFilesUnquotedForEveryLine)
+{
+    const std::string ej = m_branch + "/EJ";
+    const struct {
+        TransferTarget target;
+        std::string tail;
+    } cases[] = {
+        {{kTransferLineOnline, 0, "", "", ""}, " -lo -d" + ProfilePath() + " -i"},
+        {{kTransferLineInline, 40, "", "", ""}, " -li -d" + ProfilePath() + " -t40 -i"},
+        {{kTransferLineFtp, 12, "ej", "secret", ""}, " -lf -d" + ProfilePath() + " -t12 -nej -psecret"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.line);
+        FakeNetlink fake(m_dir / ("calls" + std::to_string(++n)));
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.ReceiveJournal(c.target, Files({58, 7})), 0);
+        const auto calls = fake.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].list, "Z,0058," + ej + "/FILE0058P.DAT\nZ,0007," + ej + "/FILE0007P.DAT\n");
+        EXPECT_EQ(AfterList(calls[0].command), c.tail);
+        EXPECT_EQ(calls[0].command.rfind((fs::temp_directory_path() / "_$C6_").string(), 0), 0u);
+    }
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
+TEST_F(EcrTransferTest, ResultsAndMessagesOfAFailedJournalReceive)
+{
+    const TransferTarget online{kTransferLineOnline, 0, "", "", ""};
+    {
+        FakeNetlink fake(m_dir / "calls", "3");
+        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalFailed);
+    }
+    {
+        FakeNetlink fake(m_dir / "calls2", "0", JEX_FAKE_NETLINK_NOENTRY);
+        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNotLoaded);
+    }
+    const std::string previous = CEcrTransfer::LibraryPath();
+    CEcrTransfer::SetLibraryPath(m_dir / "no such library.so");
+    EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNotLoaded);
+    fs::remove(ProfilePath());
+    EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNoProfile);
+    CEcrTransfer::SetLibraryPath(previous);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{"InitNETLINK No Entry", "Netlink.DLL loading failed.", "INI cannot be found."}));
+}
+
+// ---- the broadcast after a transfer -----------------------------------------------------------
+
+TEST_F(EcrTransferTest, ProgramTransfersTellEveryListenerThatFilesChanged)
+{
+    CJexBroadcastListener listener;
+    if (!listener.IsListening())
+        GTEST_SKIP() << "no session bus (the test runs once more under dbus-run-session)";
+    QSignalSpy heard(&listener, &CJexBroadcastListener::Received);
+    const auto Heard = [&] {
+        QTest::qWait(300);  // a message that should not come is given the time to come
+        QStringList names;
+        for (const auto& args : heard)
+            names << args.value(0).toString();
+        heard.clear();
+        return names;
+    };
+    const TransferTarget online{kTransferLineOnline, 0, "", "", ""};
+    {
+        FakeNetlink fake(m_dir / "calls", "0");
+        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), 0);
+        EXPECT_EQ(Heard(), QStringList{"JEXW PGMICON"});
+        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), 0);
+        EXPECT_EQ(Heard(), QStringList{});
+    }
+    {
+        // A failed receive may have replaced some files before it failed; a failed send did not.
+        FakeNetlink fake(m_dir / "calls2", "6");
+        EXPECT_EQ(CEcrTransfer().Receive(online, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(Heard(), QStringList{"JEXW PGMICON"});
+        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(Heard(), QStringList{});
+    }
+}
+
+// ---- whole transfers through the suite's own library ------------------------------------------
+
+class EcrTransferEndToEnd : public EcrTransferTest {
+protected:
+    void SetUp() override
+    {
+        EcrTransferTest::SetUp();
+        fs::create_directories(Ecr());
+        m_text = nettest::ProgramText(200);
+        m_data = nettest::BinaryBytes(300 * 1024 + 17);
+        nettest::WriteFile(Pgm("FILE001P.TXT"), m_text);
+        nettest::WriteFile(Pgm("FILE047P.DAT"), m_data);
+    }
+    std::string Ecr(std::string_view name = {}) const { return (fs::path(m_dir.path()) / "ecr" / name).string(); }
+
+    // Sends 1 and 47, clears the program folder, receives them back; the bytes match both ways.
+    void SendAndReceive(const TransferTarget& target)
+    {
+        CEcrTransfer transfer;
+        ASSERT_EQ(transfer.Send(target, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+        EXPECT_EQ(transfer.LibraryCalls(), 2);
+        EXPECT_EQ(nettest::ReadFile(Ecr("FILE001P.TXT")), m_text);
+        EXPECT_EQ(nettest::ReadFile(Ecr("FILE047P.DAT")), m_data);
+        fs::remove(Pgm("FILE001P.TXT"));
+        nettest::WriteFile(Pgm("FILE047P.DAT"), "an older copy");
+        ASSERT_EQ(CEcrTransfer().Receive(target, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+        EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);
+        EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);
+        EXPECT_TRUE(m_boxes.Texts().isEmpty());
+    }
+    // A failed receive ends in time, with the library's failure, and leaves the program
+    // folder as it was: no file under its final name that did not arrive whole.
+    void ReceiveFails(const TransferTarget& target)
+    {
+        const std::string before = Listing(fs::relative(Pgm(), m_dir.path()).string());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(CEcrTransfer().Receive(target, Files({1, 47})), CEcrTransfer::kLibraryFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, nettest::kFailureBound);
+        EXPECT_EQ(Listing(fs::relative(Pgm(), m_dir.path()).string()), before);
+    }
+    std::unique_ptr<nettest::Child> StartTcpSimulator(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> argv = {JEX_ECRSIM, "--dir", Ecr(), "--tcp", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        auto sim = std::make_unique<nettest::Child>(argv, true);
+        const std::string ready = sim->ReadLine(10s);
+        EXPECT_EQ(ready.rfind("READY tcp 127.0.0.1 ", 0), 0u) << ready;
+        setenv("JEX_NETLINK_INLINE_PORT", ready.substr(ready.find_last_of(' ') + 1).c_str(), 1);
+        return sim;
+    }
+
+    std::string m_text;
+    std::string m_data;
+};
+
+TEST_F(EcrTransferEndToEnd, InlineToTheSimulatorWithTheLibraryFoundBesideTheProgram)
+{
+    ASSERT_EQ(CEcrTransfer::LibraryPath(), "");
+    UseEcr1(21);
+    auto sim = StartTcpSimulator();
+    SendAndReceive({kTransferLineInline, 1, "", "", ""});
+    EXPECT_EQ(sim->Stop(), 0);
+}
+
+TEST_F(EcrTransferEndToEnd, InlineFailuresEndInTimeAndDamageNothing)
+{
+    UseEcr1(21);
+    nettest::WriteFile(Ecr("FILE001P.TXT"), m_text);
+    nettest::WriteFile(Ecr("FILE047P.DAT"), nettest::BinaryBytes(2 * 1024 * 1024, 3));
+    {
+        SCOPED_TRACE("nobody listens");
+        setenv("JEX_NETLINK_INLINE_PORT", std::to_string(nettest::FreePort()).c_str(), 1);
+        ReceiveFails({kTransferLineInline, 1, "", "", ""});
+    }
+    {
+        SCOPED_TRACE("a peer that never answers");
+        nettest::SilentListener silent;
+        setenv("JEX_NETLINK_INLINE_PORT", std::to_string(silent.port()).c_str(), 1);
+        ReceiveFails({kTransferLineInline, 1, "", "", ""});
+    }
+    {
+        SCOPED_TRACE("a peer that stops answering in the middle of the data file");
+        nettest::WriteFile(Pgm("FILE001P.TXT"), "the PC's own copy");
+        const std::vector<std::string> names = nettest::Names(Pgm());
+        // The text pass takes a handful of answers, the data file some thirty blocks.
+        auto sim = StartTcpSimulator({"--stop-after", "12"});
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({1, 47})),
+                  CEcrTransfer::kLibraryFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, nettest::kFailureBound);
+        EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);  // the text pass was whole
+        EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);  // the data file was not replaced
+        EXPECT_EQ(nettest::Names(Pgm()), names);  // nothing half-received left behind
+    }
+}
+
+TEST_F(EcrTransferEndToEnd, FtpToARealServer)
+{
+    std::uint16_t port = 0;
+    std::unique_ptr<nettest::Child> server;
+    for (int attempt = 0; attempt < 5 && !server; ++attempt) {
+        port = nettest::FreePort();
+        server = std::make_unique<nettest::Child>(
+            std::vector<std::string>{"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p",
+                                     std::to_string(port), "-w", "-d", Ecr(), "-u", "till", "-P", "s3cret"},
+            false, true);
+        if (!nettest::WaitUntil([&] { return nettest::PortAnswers(port) || !server->Running(); }, 10s) ||
+            !server->Running())
+            server.reset();
+    }
+    ASSERT_TRUE(server) << "no FTP server could be started";
+    UseEcr1(port, "till", "s3cret");
+    SendAndReceive({kTransferLineFtp, 1, "till", "s3cret", ""});
+
+    SCOPED_TRACE("wrong password");
+    UseEcr1(port, "till", "wrong");
+    ReceiveFails({kTransferLineFtp, 1, "till", "wrong", ""});
+}
+
+TEST_F(EcrTransferEndToEnd, OnlineOverAPseudoTerminalPair)
+{
+    const std::string pc = m_dir / "ttyPC";
+    const std::string ecr = m_dir / "ttyECR";
+    nettest::Child socat({"/usr/bin/socat", "pty,raw,echo=0,link=" + pc, "pty,raw,echo=0,link=" + ecr}, false, true);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return fs::exists(pc) && fs::exists(ecr); }, 10s));
+    _CommunicationSettings_OnlineInformation online;
+    CCutilProfile profile(std::string{});
+    profile.GetBrnCOMSetOnline("Eastgate", online);
+    online.comPort = pc;
+    online.baudRate = 115200;
+    ASSERT_TRUE(profile.SetBrnCOMSetOnline("Eastgate", online));
+    nettest::Child sim({JEX_ECRSIM, "--dir", Ecr(), "--serial", ecr, "--speed", "115200"}, true);
+    ASSERT_EQ(sim.ReadLine(10s), "READY serial " + ecr);
+    SendAndReceive({kTransferLineOnline, 0, "", "", ""});
+}
+
+TEST_F(EcrTransferEndToEnd, CFCardFolder)
+{
+    _CommunicationSettings_CFCardInformation cf{Ecr()};
+    ASSERT_TRUE(CCutilProfile(std::string{}).SetBrnCOMSetCF("Eastgate", cf));
+    CEcrTransfer transfer;
+    ASSERT_EQ(transfer.Send({kTransferLineCF, 0, "", "", ""}, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+    EXPECT_EQ(nettest::ReadFile(Ecr("FILE001P.001")), m_text);
+    EXPECT_EQ(nettest::ReadFile(Ecr("FILE047P.047")), m_data);
+
+    fs::remove(Pgm("FILE001P.TXT"));
+    fs::remove(Pgm("FILE047P.DAT"));
+    std::vector<TransferFile> named = {{1, std::string("FILE001P.001")}, {47, std::string("FILE047P.047")}};
+    ASSERT_EQ(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, named), 0);
+    EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);
+    EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);
+
+    SCOPED_TRACE("a card name that leads out of the card folder");
+    nettest::WriteFile(m_dir / "outside.txt", "not on the card");
+    const std::string before = Listing(fs::relative(Pgm(), m_dir.path()).string());
+    std::vector<TransferFile> escaping = {{1, std::string("../outside.txt")}};
+    EXPECT_NE(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, escaping), 0);
+    EXPECT_EQ(Listing(fs::relative(Pgm(), m_dir.path()).string()), before);
+}
+
+} // namespace
