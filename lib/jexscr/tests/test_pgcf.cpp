@@ -17,13 +17,16 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -398,6 +401,29 @@ protected:
         });
     }
 
+    // Ticks the files whose line begins with one of the numbers in the "Select Files" dialog the
+    // next "Add(&A)" opens, and confirms; the lines it offered are kept.
+    std::unique_ptr<CModalDriver> TickFiles(const QStringList& numbers, bool confirm = true)
+    {
+        return std::make_unique<CModalDriver>([this, numbers, confirm](QWidget* modal) {
+            if (modal->windowTitle() != "Select Files")
+                return false;
+            auto* list = modal->findChild<QListWidget*>("listFiles");
+            if (!list)
+                return false;
+            m_offered.clear();
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                m_offered << item->text();
+                if (numbers.contains(item->text().left(3)))
+                    item->setCheckState(Qt::Checked);
+            }
+            QTest::mouseClick(modal->findChild<QPushButton*>(confirm ? "buttonOk" : "buttonCancel"), Qt::LeftButton);
+            return true;
+        });
+    }
+
+    QStringList m_offered;
     QString m_openedIn;
     QFileDialog::FileMode m_fileMode = QFileDialog::AnyFile;
     QStringList m_filters;
@@ -631,6 +657,50 @@ TEST_F(PgcfScreenTest, CardFilesComeIntoTheListInNumberOrderAndTheWrongOnesAreSa
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(PgcfScreenTest, ProgrammingFilesChosenInSelectFilesAreSentUnderTheirCardNames)
+{
+    MakeCurrent("Millbrook", "MZ3900");
+    Write(Folder("Millbrook") + "/PROGRAM/FILE058P.DAT", "journal");  // never sent: denied
+    FakeNetlink fake(m_dir / "calls", "0");
+    CJexMsgBoxRecorder boxes;
+    CJexPgcf dialog;
+    dialog.command = "/SEND " + Program("Millbrook", "FILE024P.TXT");
+    dialog.show();
+    ASSERT_EQ(dialog.Direction(), kPgcfFromBranch);
+
+    {
+        auto select = TickFiles({"047", "005"}, false);
+        Click(&dialog, "buttonPgcfAd");
+        EXPECT_TRUE(select->Done());
+    }
+    EXPECT_EQ(Shown(&dialog).size(), 1u);
+    // The files present in the program folder that may be sent.
+    EXPECT_TRUE(m_offered.contains("005 : Department"));
+    EXPECT_TRUE(m_offered.contains("047 : Logo Receipt Top"));
+    EXPECT_FALSE(m_offered.contains("058 : Electronic Journal"));
+    EXPECT_FALSE(m_offered.contains("033 : Endorsement"));
+    {
+        auto select = TickFiles({"047", "005"});
+        Click(&dialog, "buttonPgcfAd");
+        EXPECT_TRUE(select->Done());
+    }
+    EXPECT_EQ(Shown(&dialog), (std::vector<std::vector<QString>>{{"005", "Department", "FILE005P.005"},
+                                                                  {"024", "Report Header", "FILE024P.024"},
+                                                                  {"047", "Logo Receipt Top", "FILE047P.047"}}));
+    Click(&dialog, "buttonOk");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 2u);  // the text files, then the data file
+    EXPECT_EQ(calls[0].list, "S,FILE005P.005,\"" + Program("Millbrook", "FILE005P.TXT") + "\"\nS,FILE024P.024,\"" +
+                                 Program("Millbrook", "FILE024P.TXT") + "\"\n");
+    EXPECT_EQ(calls[1].list, "S,FILE047P.047,\"" + Program("Millbrook", "FILE047P.DAT") + "\"\n");
+    for (const FakeNetlinkCall& call : calls) {
+        EXPECT_NE(call.command.find(" -lc"), std::string::npos);
+        EXPECT_NE(call.command.find("MZ3900.ini"), std::string::npos);
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 // ---- end to end through the suite's own library -----------------------------------------------------------------
 
 class PgcfEndToEndTest : public PgcfScreenTest {
@@ -670,6 +740,34 @@ TEST_F(PgcfEndToEndTest, ACardFileIsCopiedIntoTheProgramFolder)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Read(Folder("Millbrook") + "/PROGRAM/FILE005P.TXT"), bytes);
     EXPECT_EQ(Read("CF_Card/AUTOPGM/DEPT05.TXT"), bytes);
+}
+
+TEST_F(PgcfEndToEndTest, ATextAndADataFileAreCopiedOntoTheCard)
+{
+    CJexMsgBoxRecorder boxes;
+    CJexPgcf dialog;
+    dialog.show();
+    Click(&dialog, "radioPgcfFr");
+    {
+        auto select = TickFiles({"005", "047"});
+        Click(&dialog, "buttonPgcfAd");
+        EXPECT_TRUE(select->Done());
+    }
+    ASSERT_EQ(Shown(&dialog).size(), 2u);
+    Click(&dialog, "buttonOk");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::string text = Read(Folder("Millbrook") + "/PROGRAM/FILE005P.TXT");
+    const std::string data = Read(Folder("Millbrook") + "/PROGRAM/FILE047P.DAT");
+    ASSERT_FALSE(text.empty());
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(Read("CF_Card/AUTOPGM/FILE005P.005"), text);
+    EXPECT_EQ(Read("CF_Card/AUTOPGM/FILE047P.047"), data);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Card()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FILE005P.005", "FILE047P.047"}));
 }
 
 TEST_F(PgcfEndToEndTest, AFailedCopyIsSaidAndChangesNothing)
