@@ -7,9 +7,7 @@
 #include "CJexMsgBox.h"
 #include "CJexPgcoef.h"
 #include "JexDisplayText.h"
-#include "JexPath.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -228,11 +226,9 @@ void CJexPgcf::AddToBranch(const std::string& branch)
     chooser.setFileMode(QFileDialog::ExistingFiles);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setNameFilter("All Files (*)");
-    // The card's folder as the communication library finds it: a relative one from the
-    // current folder.
-    const std::string folder = JexNativePath(cf.autoPgmFolder);
+    const std::string folder = PgcfCardFolder(cf.autoPgmFolder);
     if (!folder.empty())
-        chooser.setDirectory(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(folder.c_str()))));
+        chooser.setDirectory(QFile::decodeName(folder.c_str()));
     if (chooser.exec() != QDialog::Accepted)
         return;
 
@@ -242,7 +238,7 @@ void CJexPgcf::AddToBranch(const std::string& branch)
     std::vector<_ECRFile_Information> receivable;
     CJexCtrlApi().GetECRFileList(ECRFILE_FILTER_RECEIVE, branch, receivable);
 
-    const PgcfCardChoice choice = AcceptCardFiles(paths, receivable);
+    const PgcfCardChoice choice = AcceptCardFiles(paths, receivable, folder);
     for (const PgcfRow& row : choice.rows)
         m_rows.Add(row);
     ShowRows();
@@ -264,6 +260,7 @@ void CJexPgcf::OnBnClickedButtonPgcfDe()
 
 void CJexPgcf::OnBnClickedOk()
 {
+    DoDataExchange(true);
     if (m_rows.Empty()) {
         CJexMsgBox::Warning(this, Display(kPgcfMsgNoFiles));
         return;

@@ -1,6 +1,7 @@
 #include "PgcfRules.h"
 
 #include "CCutilProfile.h"
+#include "JexPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -177,8 +178,34 @@ std::vector<std::string_view> PgcfCardChoice::Messages() const
     return messages;
 }
 
+std::string PgcfCardFolder(std::string_view folderValue)
+{
+    const std::string folder = JexNativePath(folderValue);
+    if (folder.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute.lexically_normal().string();
+}
+
+namespace {
+
+bool InFolder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    const std::filesystem::path parent = std::filesystem::weakly_canonical(path, error).parent_path();
+    if (error)
+        return false;
+    const std::filesystem::path card = std::filesystem::weakly_canonical(folder, error);
+    return !error && parent == card.lexically_normal();
+}
+
+} // namespace
+
 PgcfCardChoice AcceptCardFiles(const std::vector<std::string>& paths,
-                               const std::vector<_ECRFile_Information>& receivable)
+                               const std::vector<_ECRFile_Information>& receivable, const std::string& cardFolder)
 {
     PgcfCardChoice choice;
     for (const std::string& path : paths) {
@@ -203,7 +230,7 @@ PgcfCardChoice AcceptCardFiles(const std::vector<std::string>& paths,
         }
         // The name goes to the communication library, which opens it in the card's folder: it
         // must name a file of that folder and fit its list line.
-        if (!IsSafeCardName(name)) {
+        if (!IsSafeCardName(name) || !InFolder(path, cardFolder)) {
             choice.rejected = true;
             continue;
         }

@@ -108,12 +108,20 @@ struct PgcfCardChoice {
 
     std::vector<std::string_view> Messages() const;
 };
+// The card's folder of a branch's CF settings (FOLDER_AUTOPGM) as the communication library
+// finds it: '\' read as a separator, a relative folder taken from the current folder. Empty
+// when none is set.
+std::string PgcfCardFolder(std::string_view folderValue);
+
 // `paths` are the chosen files as the file system names them; `receivable` the branch's files
-// that may be received. A file is refused when its first line carries no number, when the
-// number ends in 16, when it is no receivable file, or when its name cannot be listed safely;
-// a file without a name also counts as not in the list.
+// that may be received; `cardFolder` the card's folder (PgcfCardFolder; empty: not checked).
+// A file is refused when its first line carries no number, when the number ends in 16, when it
+// is no receivable file, when its name cannot be listed safely, or when it lies outside the
+// card's folder: the library copies the card's file of that name, which would be another file
+// than the one the operator chose. A file without a name also counts as not in the list.
 PgcfCardChoice AcceptCardFiles(const std::vector<std::string>& paths,
-                               const std::vector<_ECRFile_Information>& receivable);
+                               const std::vector<_ECRFile_Information>& receivable,
+                               const std::string& cardFolder = {});
 
 // The transfer list of OK, one entry per row in row order, ended by file number 0; nothing, with
 // `message` set, when a row's number is not a file number of fewer than 8 digits or its CF name

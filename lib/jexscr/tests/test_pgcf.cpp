@@ -174,9 +174,30 @@ TEST_F(PgcfFileTest, CardFilesAcceptedOrRefused)
     EXPECT_EQ(all.Messages(), std::vector<std::string_view>{kPgcfMsgWrongFile});
     EXPECT_TRUE(AcceptCardFiles({m_dir / "DEPT"}, receivable).Messages().empty());
 
+    // Only files of the card's folder: the library copies the card's file of the chosen name.
+    fs::create_directories(m_dir / "other");
+    const std::string outside = File("other/DEPT", "n:P0005:\r\n");
+    EXPECT_EQ(AcceptCardFiles({m_dir / "DEPT"}, receivable, m_dir.path()).rows.size(), 1u);
+    EXPECT_EQ(AcceptCardFiles({m_dir / "DEPT"}, receivable, m_dir.path() + "/").rows.size(), 1u);
+    EXPECT_EQ(AcceptCardFiles({m_dir / "other/../DEPT"}, receivable, m_dir.path()).rows.size(), 1u);
+    const PgcfCardChoice elsewhere = AcceptCardFiles({outside}, receivable, m_dir.path());
+    EXPECT_TRUE(elsewhere.rows.empty());
+    EXPECT_TRUE(elsewhere.rejected);
+
     PgcfCardChoice both;
     both.rejected = both.notInList = true;
     EXPECT_EQ(both.Messages(), (std::vector<std::string_view>{kPgcfMsgWrongFile, kPgcfMsgNotInList}));
+}
+
+TEST_F(PgcfFileTest, CardFolderAsTheLibraryFindsIt)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_dir.path());
+    EXPECT_EQ(PgcfCardFolder(".\\CF_Card\\AUTOPGM"), m_dir / "CF_Card/AUTOPGM");
+    EXPECT_EQ(PgcfCardFolder("CF_Card/AUTOPGM"), m_dir / "CF_Card/AUTOPGM");
+    EXPECT_EQ(PgcfCardFolder("/media/card/AUTOPGM"), "/media/card/AUTOPGM");
+    EXPECT_EQ(PgcfCardFolder(""), "");
+    fs::current_path(previous);
 }
 
 // ---- rows and OK ---------------------------------------------------------------------------------------
@@ -602,6 +623,7 @@ TEST_F(PgcfScreenTest, CardFilesComeIntoTheListInNumberOrderAndTheWrongOnesAreSa
     WriteCard("QDEPT.TXT", "n:Q0005:\r\n");
     WriteCard("a..b", "n:P0005:\r\n");
     WriteCard("comma,name", "n:P0005:\r\n");
+    Write("elsewhere/GROUP.TXT", "n:P0007:\r\n");  // the card's GROUP.TXT is file 6
     FakeNetlink fake(m_dir / "calls", "0");
     CJexMsgBoxRecorder boxes;
     CJexPgcf dialog;
@@ -610,7 +632,8 @@ TEST_F(PgcfScreenTest, CardFilesComeIntoTheListInNumberOrderAndTheWrongOnesAreSa
 
     {
         auto chooser = ChooseFiles({Card("GROUP.TXT"), Card("PLU.TXT"), Card("DEPT.TXT"), Card("REPORT.TXT"),
-                                    Card("QDEPT.TXT"), Card("a..b"), Card("comma,name")});
+                                    Card("QDEPT.TXT"), Card("a..b"), Card("comma,name"),
+                                    Path("elsewhere/GROUP.TXT")});
         Click(&dialog, "buttonPgcfAd");
         EXPECT_TRUE(chooser->Done());
     }
