@@ -148,9 +148,13 @@ std::int16_t GetFileNoFromCHeader(const std::string& path)
     head.resize(std::size_t(file.gcount()));
     if (head.empty())
         return -1;
-    // The first line, as a text reader sees it: up to its line feed (a CR before it is part of
-    // the line end), and no further than a NUL byte.
-    std::string_view line = head;
+    return FileNoFromCHeaderBytes(head);
+}
+
+std::int16_t FileNoFromCHeaderBytes(std::string_view bytes)
+{
+    // The first line, as a text reader sees it.
+    std::string_view line = bytes;
     line = line.substr(0, line.find('\n'));
     line = line.substr(0, line.find('\0'));
     if (!line.empty() && line.back() == '\r')

@@ -63,6 +63,9 @@ bool GetLogicalFile(std::string* number, std::string* title, std::string* cfName
 // from the fourth character whose first occurrence in the line is there. A number beyond the
 // 16-bit file numbers is no number (-1).
 std::int16_t FileNoFromCHeaderLine(std::string_view line);
+// The same from the first bytes of a card file: its first line ends at a line feed (a CR before
+// it belongs to the line end) or at a NUL byte.
+std::int16_t FileNoFromCHeaderBytes(std::string_view bytes);
 // The same from the file at `path` (-1 when it cannot be read or is empty). Only the start of
 // the first line is read, so a large card file that is no programming file costs nothing.
 std::int16_t GetFileNoFromCHeader(const std::string& path);
