@@ -251,16 +251,13 @@ void CJexPgco::OnCommand(Button button)
         _ReDispFileList(CheckedMode());
         break;
     case Button::Online:
-        ApplyLineClick(m_rules.LineClicked(kTransferLineOnline, m_radioAllFiles->isChecked(), m_comboInlEcr->count() > 0,
-                                           m_comboFtpEcr->count() > 0));
+        LineClicked(kTransferLineOnline);
         break;
     case Button::Inline:
-        ApplyLineClick(m_rules.LineClicked(kTransferLineInline, m_radioAllFiles->isChecked(), m_comboInlEcr->count() > 0,
-                                           m_comboFtpEcr->count() > 0));
+        LineClicked(kTransferLineInline);
         break;
     case Button::Ftp:
-        ApplyLineClick(m_rules.LineClicked(kTransferLineFtp, m_radioAllFiles->isChecked(), m_comboInlEcr->count() > 0,
-                                           m_comboFtpEcr->count() > 0));
+        LineClicked(kTransferLineFtp);
         break;
     case Button::AllData:
         m_buttonExe->setEnabled(true);
@@ -277,8 +274,10 @@ void CJexPgco::OnCommand(Button button)
     }
 }
 
-void CJexPgco::ApplyLineClick(const PgcoLineClick& click)
+void CJexPgco::LineClicked(std::int32_t lineClicked)
 {
+    const PgcoLineClick click = m_rules.LineClicked(lineClicked, m_radioAllFiles->isChecked(),
+                                                    m_comboInlEcr->count() > 0, m_comboFtpEcr->count() > 0);
     if (click.inlineList)
         m_comboInlEcr->setEnabled(*click.inlineList);
     if (click.ftpList)

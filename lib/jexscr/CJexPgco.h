@@ -68,7 +68,7 @@ private:
     void ShowSelection();
     void ShowInlineDetails();
     void ShowFtpDetails();
-    void ApplyLineClick(const PgcoLineClick& click);
+    void LineClicked(std::int32_t lineClicked);
     void CheckMode(PgcoMode mode);
     void UncheckAllFiles();
     PgcoMode CheckedMode() const;
