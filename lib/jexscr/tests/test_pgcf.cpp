@@ -613,6 +613,22 @@ TEST_F(PgcfScreenTest, FailedCopiesKeepTheDialogOpenWithItsRows)
     }
 }
 
+TEST_F(PgcfScreenTest, ARowWithoutAFileNumberStopsOkBeforeAnythingIsCopied)
+{
+    Write(Folder("Eastgate") + "/PROGRAM/FILE000P.TXT", "x");
+    FakeNetlink fake(m_dir / "calls", "0");
+    CJexMsgBoxRecorder boxes;
+    CJexPgcf dialog;
+    dialog.command = Program("Eastgate", "FILE000P.TXT");
+    dialog.show();
+    ASSERT_EQ(Shown(&dialog).size(), 1u);
+    Click(&dialog, "buttonOk");
+    EXPECT_EQ(boxes.Texts(), QStringList{"Unkown error"});
+    EXPECT_EQ(boxes.Boxes().front().kind, JexMsgKind::Error);
+    EXPECT_TRUE(fake.Calls().empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(PgcfScreenTest, CardFilesComeIntoTheListInNumberOrderAndTheWrongOnesAreSaid)
 {
     MakeCurrent("Millbrook", "MZ3900");
