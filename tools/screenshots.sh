@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes PNG pictures of the launcher, the branch management window and the communication settings
-# dialog at 100 % and 200 % scale, on an X server of its own (Xvfb) over a fresh copy of the demo
-# installation.
+# Takes PNG pictures of the launcher, the branch management window, the communication settings
+# dialog and the transfer dialogs at 100 % and 200 % scale, on an X server of its own (Xvfb) over
+# a fresh copy of the demo installation.
 # Usage: tools/screenshots.sh [output folder]    (default /tmp/jex-shots)
 # Uses the build in $JEX_BUILD_DIR (default ~/.cache/jex/build), building it first when
 # jex_screenshot is not there yet.
@@ -22,7 +22,7 @@ demo="$(mktemp -d)"
 trap 'rm -rf "$demo"' EXIT
 cp -R "$here/demo/." "$demo/"
 
-screens=(launcher brmn comset)
+screens=(launcher brmn comset pgco pgcoef rcvsel pgcf)
 cd "$demo"
 # One X server for every picture; each picture is taken by a program of its own, from the same
 # untouched installation.

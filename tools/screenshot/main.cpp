@@ -2,11 +2,15 @@
 // a PNG picture of it once it is on the screen, and ends. It answers every message box with the
 // most cautious button (printing its text), and gives up after 20 seconds, so that it never
 // waits for an operator. The scale is the toolkit's (QT_SCALE_FACTOR=2 draws at 200 %).
-// Usage: jex_screenshot <launcher|brmn|comset> <file.png>
+// Usage: jex_screenshot <launcher|brmn|comset|pgco|pgcoef|rcvsel|pgcf> <file.png>
 
 #include "CDlgComSet.h"
 #include "CJexApla.h"
 #include "CJexBrmn.h"
+#include "CJexPgcf.h"
+#include "CJexPgco.h"
+#include "CJexPgcoef.h"
+#include "CJex_DlgRcvSel.h"
 #include "CJexMsgBox.h"
 #include "JexScr.h"
 
@@ -32,6 +36,31 @@ std::unique_ptr<QDialog> MakeScreen(const char* name)
         return std::make_unique<CJexBrmn>(nullptr);
     if (std::strcmp(name, "comset") == 0)
         return std::make_unique<CDlgComSet>(nullptr);
+    // The transfer dialogs as the tools open them: every line offered, nothing to start with.
+    if (std::strcmp(name, "pgco") == 0) {
+        auto dialog = std::make_unique<CJexPgco>(nullptr);
+        dialog->direction = 1;
+        dialog->command = "/SEND";
+        dialog->functions = 0x7;
+        dialog->line = 2;
+        return dialog;
+    }
+    if (std::strcmp(name, "pgcoef") == 0) {
+        static PgcoFileList selection;
+        auto dialog = std::make_unique<CJexPgcoef>(nullptr);
+        dialog->filter = kPgcoReceiveFilter;
+        dialog->selection = &selection;
+        return dialog;
+    }
+    if (std::strcmp(name, "rcvsel") == 0) {
+        auto dialog = std::make_unique<CJex_DlgRcvSel>(nullptr);
+        dialog->functions = 0x7;
+        dialog->line = 4;
+        dialog->AddFile(58);
+        return dialog;
+    }
+    if (std::strcmp(name, "pgcf") == 0)
+        return std::make_unique<CJexPgcf>(nullptr);
     return nullptr;
 }
 
@@ -41,7 +70,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "Usage: jex_screenshot <launcher|brmn|comset> <file.png>\n");
+        std::fprintf(stderr, "Usage: jex_screenshot <launcher|brmn|comset|pgco|pgcoef|rcvsel|pgcf> <file.png>\n");
         return 2;
     }
     JexScrInit();
