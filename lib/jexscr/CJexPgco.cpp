@@ -211,7 +211,7 @@ void CJexPgco::OnInitDialog()
 
     m_comboInlEcr->clear();
     m_comboFtpEcr->clear();
-    for (const PgcoEcrEntry& entry : m_rules.EcrEntries())
+    for (const TransferEcrEntry& entry : m_rules.EcrEntries())
         for (QComboBox* combo : {m_comboInlEcr, m_comboFtpEcr})
             combo->addItem(JexToDisplay(entry.text), entry.position);
     for (QComboBox* combo : {m_comboInlEcr, m_comboFtpEcr}) {
@@ -428,14 +428,14 @@ int CJexPgco::EcrPosition(const QComboBox* combo)
 void CJexPgco::ShowInlineDetails()
 {
     if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(EcrPosition(m_comboInlEcr)))
-        m_labelInlIp->setText(JexToDisplay(PgcoIpAddressText(*record)));
+        m_labelInlIp->setText(JexToDisplay(TransferIpAddressText(*record)));
 }
 
 void CJexPgco::ShowFtpDetails()
 {
     if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(EcrPosition(m_comboFtpEcr))) {
-        m_labelFtpIp->setText(JexToDisplay(PgcoIpAddressText(*record)));
-        m_labelFtpLogin->setText(JexToDisplay(PgcoLoginNameText(*record)));
+        m_labelFtpIp->setText(JexToDisplay(TransferIpAddressText(*record)));
+        m_labelFtpLogin->setText(JexToDisplay(TransferLoginNameText(*record)));
     }
 }
 

@@ -153,7 +153,7 @@ void CJex_DlgRcvSel::OnInitDialog()
 void CJex_DlgRcvSel::FillEcrList(QComboBox* combo)
 {
     combo->clear();
-    for (const RcvSelEcrEntry& entry : m_rules.EcrEntries())
+    for (const TransferEcrEntry& entry : m_rules.EcrEntries())
         combo->addItem(JexToDisplay(entry.text), entry.position);
     combo->setCurrentIndex(-1);
     combo->setEnabled(false);
@@ -166,7 +166,7 @@ void CJex_DlgRcvSel::InlineChoiceStep()
         return;
     m_comboInlEcr->setCurrentIndex(selected);
     if (const auto* record = m_rules.ChosenRecord())
-        m_labelInlIp->setText(JexToDisplay(CRcvSelRules::IpAddressText(*record)));
+        m_labelInlIp->setText(JexToDisplay(TransferIpAddressText(*record)));
 }
 
 void CJex_DlgRcvSel::FtpChoiceStep()
@@ -176,8 +176,8 @@ void CJex_DlgRcvSel::FtpChoiceStep()
         return;
     m_comboFtpEcr->setCurrentIndex(selected);
     if (const auto* record = m_rules.ChosenRecord()) {
-        m_labelFtpIp->setText(JexToDisplay(CRcvSelRules::IpAddressText(*record)));
-        m_labelFtpLogin->setText(JexToDisplay(CRcvSelRules::LoginNameText(*record)));
+        m_labelFtpIp->setText(JexToDisplay(TransferIpAddressText(*record)));
+        m_labelFtpLogin->setText(JexToDisplay(TransferLoginNameText(*record)));
     }
 }
 

@@ -138,14 +138,7 @@ PgcoSelection CPgcoRules::Redisplay(PgcoMode mode, bool send) const
     return selection;
 }
 
-std::vector<PgcoEcrEntry> CPgcoRules::EcrEntries() const
-{
-    std::vector<PgcoEcrEntry> entries;
-    for (std::size_t i = 0; i < m_connections.size(); ++i)
-        if (m_connections[i].inUse & 1)
-            entries.push_back({PgcoEcrText(m_connections[i]), static_cast<int>(i)});
-    return entries;
-}
+std::vector<TransferEcrEntry> CPgcoRules::EcrEntries() const { return TransferEcrEntries(m_connections); }
 
 const _BaseDefinition_ConnectECRInformation* CPgcoRules::Record(int position) const
 {
@@ -158,30 +151,15 @@ const _BaseDefinition_ConnectECRInformation* CPgcoRules::Record(int position) co
 
 PgcoLineState CPgcoRules::StartLines(std::int32_t functions, std::int32_t line) const
 {
+    const TransferLineStart start = TransferStartLines(functions, line, !m_connections.empty());
     PgcoLineState state;
-    const bool anyEcr = !m_connections.empty();
-    const bool online = functions & kPgcoFuncOnline;
-    const bool inlineLine = functions & kPgcoFuncInline;
-    if (functions & kPgcoFuncFtp) {
-        state.ftpEnabled = true;
-        if (line == kTransferLineFtp || (!online && !inlineLine && anyEcr)) {
-            state.checked = kTransferLineFtp;
-            state.allFilesEnabled = m_ftpAllFiles;
-            state.ftpListEnabled = true;
-        }
-    }
-    if (inlineLine) {
-        state.inlineEnabled = true;
-        if (line == kTransferLineInline || (!online && state.checked != kTransferLineFtp && anyEcr)) {
-            state.checked = kTransferLineInline;
-            state.inlineListEnabled = true;
-        }
-    }
-    if (online) {
-        state.onlineEnabled = true;
-        if (state.checked == 0 || line == kTransferLineOnline)
-            state.checked = kTransferLineOnline;
-    }
+    state.onlineEnabled = start.onlineEnabled;
+    state.inlineEnabled = start.inlineEnabled;
+    state.ftpEnabled = start.ftpEnabled;
+    state.checked = start.checked;
+    state.allFilesEnabled = start.checked != kTransferLineFtp || m_ftpAllFiles;
+    state.inlineListEnabled = start.inlineListEnabled;
+    state.ftpListEnabled = start.ftpListEnabled;
     return state;
 }
 
@@ -295,23 +273,6 @@ std::optional<int> PgcoCommandFileNo(std::string_view command)
     if (count == 0)
         return std::nullopt;
     return value;
-}
-
-std::string PgcoEcrText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    if (!record.ecrName.empty())
-        return record.ecrName;
-    return Format("?ECR%02u", record.ecrNo);
-}
-
-std::string PgcoIpAddressText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    return "IP Address: " + record.ipAddress;
-}
-
-std::string PgcoLoginNameText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    return "Login Name: " + record.loginName;
 }
 
 std::string PgcoFileNoText(std::uint16_t fileNo) { return Format("%03u", fileNo); }

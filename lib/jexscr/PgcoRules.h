@@ -8,6 +8,7 @@
 #include "BaseDefinitionRecords.h"
 #include "EcrFileRecords.h"
 #include "EcrTransferPlan.h"
+#include "TransferLineRules.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,11 +26,6 @@ enum class PgcoMode { AllData, AllFiles, Individually };
 inline constexpr std::int32_t kPgcoSend = 1;
 inline constexpr std::int32_t kPgcoReceive = 2;
 
-// Lines offered through `functions`.
-inline constexpr std::int32_t kPgcoFuncOnline = 0x1;
-inline constexpr std::int32_t kPgcoFuncInline = 0x2;
-inline constexpr std::int32_t kPgcoFuncFtp = 0x4;
-
 // File lists: what may be sent and is present in the program folder, or what may be received.
 inline constexpr std::uint32_t kPgcoSendFilter = ECRFILE_FILTER_PRESENT | ECRFILE_FILTER_SEND;
 inline constexpr std::uint32_t kPgcoReceiveFilter = ECRFILE_FILTER_RECEIVE;
@@ -40,15 +36,7 @@ inline constexpr std::uint16_t kPgcoAllDataFileNo = 90;
 // Result of a network transfer that found no ECR to go to (or no direction to go in).
 inline constexpr int kPgcoNoEcr = 0x8000;
 
-// One entry of an ECR list: its text and the position of its record in the connection list.
-struct PgcoEcrEntry {
-    std::string text;
-    int position = -1;
-
-    bool operator==(const PgcoEcrEntry&) const = default;
-};
-
-// The line buttons and ECR lists as the dialog starts.
+// The line buttons and ECR lists as the dialog starts, with "Select all files(&L)".
 struct PgcoLineState {
     bool onlineEnabled = false;
     bool inlineEnabled = false;
@@ -126,10 +114,12 @@ public:
     // The selection of a mode chosen by the operator; `send` is the checked direction.
     PgcoSelection Redisplay(PgcoMode mode, bool send) const;
     // The ECRs in use, for both ECR lists.
-    std::vector<PgcoEcrEntry> EcrEntries() const;
+    std::vector<TransferEcrEntry> EcrEntries() const;
     // The record behind a list entry's position, or none for a position outside the list.
     const _BaseDefinition_ConnectECRInformation* Record(int position) const;
 
+    // The common start of the lines; all files at once is left out when FTP starts checked
+    // without the FTP-all-files switch.
     PgcoLineState StartLines(std::int32_t functions, std::int32_t line) const;
     // `line` is the button clicked (1, 2 or 4).
     PgcoLineClick LineClicked(std::int32_t line, bool allFilesChecked, bool inlineHasEntries,
@@ -162,12 +152,6 @@ private:
 // begins with "FILE" in any case and the number is read from the three characters after it.
 // None when there is no separator, no "FILE" or no digit.
 std::optional<int> PgcoCommandFileNo(std::string_view command);
-
-// The text of an ECR list entry: the ECR's name, or "?ECR%02d" with its number when unnamed.
-std::string PgcoEcrText(const _BaseDefinition_ConnectECRInformation& record);
-// "IP Address: %s"; "Login Name: %s".
-std::string PgcoIpAddressText(const _BaseDefinition_ConnectECRInformation& record);
-std::string PgcoLoginNameText(const _BaseDefinition_ConnectECRInformation& record);
 
 // "%03d" of a file number, as the first column of the file list shows it.
 std::string PgcoFileNoText(std::uint16_t fileNo);

@@ -2,7 +2,6 @@
 
 #include "CCutilProfile.h"
 
-#include <cstdio>
 #include <utility>
 
 CRcvSelRules::CRcvSelRules() : m_files{TransferFile{}} {}
@@ -54,27 +53,9 @@ const _BaseDefinition_ConnectECRInformation* CRcvSelRules::ChosenRecord() const
     return ValidPosition(m_chosen) ? &m_cnctList[static_cast<std::size_t>(m_chosen)] : nullptr;
 }
 
-std::vector<RcvSelEcrEntry> CRcvSelRules::EcrEntries() const
-{
-    std::vector<RcvSelEcrEntry> entries;
-    for (std::size_t i = 0; i < m_cnctList.size(); ++i)
-        if (m_cnctList[i].inUse & 1u)
-            entries.push_back({EcrEntryText(m_cnctList[i]), static_cast<int>(i)});
-    return entries;
-}
-
-std::string CRcvSelRules::EcrEntryText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    if (!record.ecrName.empty())
-        return record.ecrName;
-    char text[16];
-    std::snprintf(text, sizeof text, "?ECR%02u", static_cast<unsigned>(record.ecrNo));
-    return text;
-}
-
 int CRcvSelRules::ChoiceStep(int selected)
 {
-    const std::vector<RcvSelEcrEntry> entries = EcrEntries();
+    const std::vector<TransferEcrEntry> entries = EcrEntries();
     if (entries.empty())
         return -1;
     if (selected < 0 || static_cast<std::size_t>(selected) >= entries.size())
@@ -83,34 +64,18 @@ int CRcvSelRules::ChoiceStep(int selected)
     return selected;
 }
 
-std::string CRcvSelRules::IpAddressText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    return "IP Address: " + record.ipAddress;
-}
-
-std::string CRcvSelRules::LoginNameText(const _BaseDefinition_ConnectECRInformation& record)
-{
-    return "Login Name: " + record.loginName;
-}
-
 RcvSelStart CRcvSelRules::Start(std::int32_t functions, std::int32_t line) const
 {
+    const TransferLineStart lines = TransferStartLines(functions, line, !m_cnctList.empty());
     RcvSelStart start;
-    const bool anyEcr = !m_cnctList.empty();
-    if (functions & kFuncFtp) {
-        start.ftpEnabled = true;
-        if (line == 4 || (!(functions & kFuncOnline) && !(functions & kFuncInline) && anyEcr))
-            start.ftpChecked = start.ftpListEnabled = true;
-    }
-    if (functions & kFuncInline) {
-        start.inlineEnabled = true;
-        if (line == 2 || (!(functions & kFuncOnline) && !start.ftpChecked && anyEcr))
-            start.inlineChecked = start.inlineListEnabled = true;
-    }
-    if (functions & kFuncOnline) {
-        start.onlineEnabled = true;
-        start.onlineChecked = (!start.ftpChecked && !start.inlineChecked) || line == 1;
-    }
+    start.onlineEnabled = lines.onlineEnabled;
+    start.onlineChecked = lines.checked == kTransferLineOnline;
+    start.inlineEnabled = lines.inlineEnabled;
+    start.inlineChecked = lines.checked == kTransferLineInline;
+    start.inlineListEnabled = lines.inlineListEnabled;
+    start.ftpEnabled = lines.ftpEnabled;
+    start.ftpChecked = lines.checked == kTransferLineFtp;
+    start.ftpListEnabled = lines.ftpListEnabled;
     return start;
 }
 

@@ -6,6 +6,7 @@
 
 #include "BaseDefinitionRecords.h"
 #include "EcrTransferPlan.h"
+#include "TransferLineRules.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +15,6 @@
 
 // The line button the operator has checked.
 enum class RcvSelLine { None, Online, Inline, Ftp };
-
-// One entry of an ECR list: what it shows and the record of the connection list it stands for.
-struct RcvSelEcrEntry {
-    std::string text;
-    int position = -1;
-
-    bool operator==(const RcvSelEcrEntry&) const = default;
-};
 
 // The line buttons and ECR lists as the dialog opens.
 struct RcvSelStart {
@@ -61,9 +54,6 @@ struct RcvSelOk {
 
 class CRcvSelRules {
 public:
-    static constexpr std::int32_t kFuncOnline = 0x1;
-    static constexpr std::int32_t kFuncInline = 0x2;
-    static constexpr std::int32_t kFuncFtp = 0x4;
     // The result of "OK" when no line is checked.
     static constexpr int kNoLineResult = 0x8000;
 
@@ -100,15 +90,11 @@ public:
 
     // --- ECR lists ---
     // The entries both ECR lists show: every record in use, in list order.
-    std::vector<RcvSelEcrEntry> EcrEntries() const;
-    // The record's name, or "?ECR%02d" with its number when it has none.
-    static std::string EcrEntryText(const _BaseDefinition_ConnectECRInformation& record);
+    std::vector<TransferEcrEntry> EcrEntries() const { return TransferEcrEntries(m_cnctList); }
     // The choice step of an ECR list with `selected` entry (-1 none): the entry that is to be
     // selected afterwards (the first when none was), -1 when the list has no entries and
     // nothing changes. The entry's record becomes the chosen ECR.
     int ChoiceStep(int selected);
-    static std::string IpAddressText(const _BaseDefinition_ConnectECRInformation& record);
-    static std::string LoginNameText(const _BaseDefinition_ConnectECRInformation& record);
 
     // --- line buttons ---
     // The buttons and lists at start for the offered `functions` and the preferred `line`.

@@ -213,13 +213,13 @@ TEST(PgcoRules, EcrEntriesAndTexts)
 {
     CPgcoRules rules;
     rules.SetForTest("B", false, {}, {Ecr(1, "Till 1"), Ecr(2, "", 1), Ecr(3, "Spare", 0), Ecr(12, "")}, "");
-    EXPECT_EQ(rules.EcrEntries(), (std::vector<PgcoEcrEntry>{{"Till 1", 0}, {"?ECR02", 1}, {"?ECR12", 3}}));
+    EXPECT_EQ(rules.EcrEntries(), (std::vector<TransferEcrEntry>{{"Till 1", 0}, {"?ECR02", 1}, {"?ECR12", 3}}));
     EXPECT_EQ(rules.Record(3)->ecrNo, 12);
     EXPECT_EQ(rules.Record(4), nullptr);
     EXPECT_EQ(rules.Record(-1), nullptr);
     const auto ecr = Ecr(5, "x", 1, "192.168.0.5", "user");
-    EXPECT_EQ(PgcoIpAddressText(ecr), "IP Address: 192.168.0.5");
-    EXPECT_EQ(PgcoLoginNameText(ecr), "Login Name: user");
+    EXPECT_EQ(TransferIpAddressText(ecr), "IP Address: 192.168.0.5");
+    EXPECT_EQ(TransferLoginNameText(ecr), "Login Name: user");
     EXPECT_EQ(PgcoFileNoText(7), "007");
     EXPECT_EQ(PgcoFileNoText(1234), "1234");
 }

@@ -47,9 +47,9 @@ TEST(RcvSelRules, EcrListsShowTheEcrsInUseWithTheirPositions)
 {
     CRcvSelRules rules;
     rules.SetTerm(Term(0), {Ecr(1, "Till 1"), Ecr(2, "Spare", 0), Ecr(3, ""), Ecr(12, ""), Ecr(4, "Kiosk", 3)});
-    const std::vector<RcvSelEcrEntry> expected{{"Till 1", 0}, {"?ECR03", 2}, {"?ECR12", 3}, {"Kiosk", 4}};
+    const std::vector<TransferEcrEntry> expected{{"Till 1", 0}, {"?ECR03", 2}, {"?ECR12", 3}, {"Kiosk", 4}};
     EXPECT_EQ(rules.EcrEntries(), expected);
-    EXPECT_EQ(CRcvSelRules::EcrEntryText(Ecr(123, "")), "?ECR123");
+    EXPECT_EQ(TransferEcrText(Ecr(123, "")), "?ECR123");
 }
 
 TEST(RcvSelRules, SetTermChoosesTheFirstEcrInUseWithThatNumber)
