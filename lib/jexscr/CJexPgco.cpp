@@ -3,10 +3,11 @@
 #include "CEcrTransfer.h"
 #include "CJexMsgBox.h"
 #include "CJexPgcoef.h"
+#include "CTransferLineGroup.h"
 #include "JexDisplayText.h"
+#include "TransferDialogParts.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,83 +23,28 @@ namespace {
 
 // The file number a row of the file list stands for.
 constexpr int kFileNoRole = Qt::UserRole + 1;
-// The position of an ECR list entry's record in the connection list.
-constexpr int kPositionRole = Qt::UserRole + 1;
-
-QRadioButton* Radio(const char* text, const char* name, QWidget* parent)
-{
-    auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
-    radio->setObjectName(QString::fromLatin1(name));
-    return radio;
-}
-
-QPushButton* PushButton(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // Enter must never start or end anything here.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Label(const char* text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 } // namespace
 
 CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Recieve/Send");
-    m_labelBranch = Label("Branch: ", "labelBranch", this);
+    m_labelBranch = TransferLabel("Branch: ", "labelBranch", this);
 
     m_groupDirection = new QGroupBox("COM Direction:", this);
-    m_radioRecieve = Radio("Recieve(&R)", "radioRecieve", m_groupDirection);
-    m_radioSend = Radio("Send(&S)", "radioSend", m_groupDirection);
+    m_radioRecieve = TransferRadio("Recieve(&R)", "radioRecieve", m_groupDirection);
+    m_radioSend = TransferRadio("Send(&S)", "radioSend", m_groupDirection);
     auto* directionLayout = new QHBoxLayout(m_groupDirection);
     directionLayout->addWidget(m_radioRecieve);
     directionLayout->addWidget(m_radioSend);
     directionLayout->addStretch(1);
 
-    m_groupLine = new QGroupBox("Communication Line:", this);
-    m_radioOnline = Radio("Online(&O)", "radioOnline", m_groupLine);
-    m_radioInline = Radio("Inline(&I):", "radioInline", m_groupLine);
-    auto* labelInlEcr = Label("ECR(&J)", "labelInlEcr", m_groupLine);
-    m_comboInlEcr = new QComboBox(m_groupLine);
-    m_comboInlEcr->setObjectName("comboInlEcr");
-    labelInlEcr->setBuddy(m_comboInlEcr);
-    m_labelInlIp = Label("IP Address:", "labelInlIp", m_groupLine);
-    m_radioFtp = Radio("FTP(&F):", "radioFtp", m_groupLine);
-    auto* labelFtpEcr = Label("ECR(&G)", "labelFtpEcr", m_groupLine);
-    m_comboFtpEcr = new QComboBox(m_groupLine);
-    m_comboFtpEcr->setObjectName("comboFtpEcr");
-    labelFtpEcr->setBuddy(m_comboFtpEcr);
-    m_labelFtpIp = Label("IP Address: ", "labelFtpIp", m_groupLine);
-    m_labelFtpLogin = Label("Login Name: ", "labelFtpLogin", m_groupLine);
-    for (QComboBox* combo : {m_comboInlEcr, m_comboFtpEcr}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combo->setMinimumContentsLength(12);
-    }
-    auto* lineLayout = new QGridLayout(m_groupLine);
-    lineLayout->addWidget(m_radioOnline, 0, 0);
-    lineLayout->addWidget(m_radioInline, 1, 0);
-    lineLayout->addWidget(labelInlEcr, 1, 1);
-    lineLayout->addWidget(m_comboInlEcr, 1, 2);
-    lineLayout->addWidget(m_labelInlIp, 1, 3);
-    lineLayout->addWidget(m_radioFtp, 2, 0);
-    lineLayout->addWidget(labelFtpEcr, 2, 1);
-    lineLayout->addWidget(m_comboFtpEcr, 2, 2);
-    lineLayout->addWidget(m_labelFtpIp, 2, 3);
-    lineLayout->addWidget(m_labelFtpLogin, 3, 3);
-    lineLayout->setColumnStretch(3, 1);
+    m_lines = new CTransferLineGroup(this);
 
     m_groupFile = new QGroupBox("PGM File:", this);
-    m_radioAllData = Radio("Select \"All Data\"(&T)", "radioAllData", m_groupFile);
-    m_radioAllFiles = Radio("Select all files(&L)", "radioAllFiles", m_groupFile);
-    m_radioIndividually = Radio("Individually select(&E)", "radioIndividually", m_groupFile);
+    m_radioAllData = TransferRadio("Select \"All Data\"(&T)", "radioAllData", m_groupFile);
+    m_radioAllFiles = TransferRadio("Select all files(&L)", "radioAllFiles", m_groupFile);
+    m_radioIndividually = TransferRadio("Individually select(&E)", "radioIndividually", m_groupFile);
     m_groupSelected = new QGroupBox("Selected Files:", m_groupFile);
     m_listFiles = new QTreeWidget(m_groupSelected);
     m_listFiles->setObjectName("listFiles");
@@ -108,8 +54,8 @@ CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
     m_listFiles->setHeaderLabels({"No.", "File Title"});
     m_listFiles->setColumnWidth(0, 38);
     m_listFiles->setColumnWidth(1, 120);
-    m_buttonDelFil = PushButton("Delete(&D)", "buttonDelFil", m_groupSelected);
-    m_buttonAddFil = PushButton("Add(&A)", "buttonAddFil", m_groupSelected);
+    m_buttonDelFil = TransferPushButton("Delete(&D)", "buttonDelFil", m_groupSelected);
+    m_buttonAddFil = TransferPushButton("Add(&A)", "buttonAddFil", m_groupSelected);
     auto* selectedButtons = new QVBoxLayout;
     selectedButtons->addWidget(m_buttonDelFil);
     selectedButtons->addWidget(m_buttonAddFil);
@@ -123,8 +69,8 @@ CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
     fileLayout->addWidget(m_radioIndividually);
     fileLayout->addWidget(m_groupSelected, 1);
 
-    m_buttonExe = PushButton("OK", "buttonExe", this);
-    m_buttonCancel = PushButton("Cancel", "buttonCancel", this);
+    m_buttonExe = TransferPushButton("OK", "buttonExe", this);
+    m_buttonCancel = TransferPushButton("Cancel", "buttonCancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_buttonExe);
@@ -133,19 +79,20 @@ CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_labelBranch);
     layout->addWidget(m_groupDirection);
-    layout->addWidget(m_groupLine);
+    layout->addWidget(m_lines);
     layout->addWidget(m_groupFile, 1);
     layout->addLayout(buttons);
     resize(460, 520);
 
-    m_radioOnline->setEnabled(false);
-    m_radioInline->setEnabled(false);
-    m_radioFtp->setEnabled(false);
-
     const std::pair<QRadioButton*, Button> radios[] = {
-        {m_radioRecieve, Button::Recieve}, {m_radioSend, Button::Send},     {m_radioOnline, Button::Online},
-        {m_radioInline, Button::Inline},   {m_radioFtp, Button::Ftp},       {m_radioAllData, Button::AllData},
-        {m_radioAllFiles, Button::AllFiles}, {m_radioIndividually, Button::Individually},
+        {m_radioRecieve, Button::Recieve},
+        {m_radioSend, Button::Send},
+        {m_lines->RadioOnline(), Button::Online},
+        {m_lines->RadioInline(), Button::Inline},
+        {m_lines->RadioFtp(), Button::Ftp},
+        {m_radioAllData, Button::AllData},
+        {m_radioAllFiles, Button::AllFiles},
+        {m_radioIndividually, Button::Individually},
     };
     for (const auto& [radio, id] : radios)
         connect(radio, &QRadioButton::clicked, this, [this, id = id] { OnCommand(id); });
@@ -153,8 +100,8 @@ CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
     connect(m_buttonCancel, &QPushButton::clicked, this, &CJexPgco::OnBnClickedCancel);
     connect(m_buttonAddFil, &QPushButton::clicked, this, &CJexPgco::OnBnClickedButtonAddFil);
     connect(m_buttonDelFil, &QPushButton::clicked, this, &CJexPgco::OnBnClickedButtonDelFil);
-    connect(m_comboInlEcr, &QComboBox::activated, this, &CJexPgco::OnCbnSelchangeComboInlEcr);
-    connect(m_comboFtpEcr, &QComboBox::activated, this, &CJexPgco::OnCbnSelchangeComboFtpEcr);
+    connect(m_lines->ComboInlEcr(), &QComboBox::activated, this, &CJexPgco::OnCbnSelchangeComboInlEcr);
+    connect(m_lines->ComboFtpEcr(), &QComboBox::activated, this, &CJexPgco::OnCbnSelchangeComboFtpEcr);
     connect(m_listFiles, &QTreeWidget::itemSelectionChanged, this, &CJexPgco::OnLvnItemchangedListFiles);
     connect(m_listFiles, &QTreeWidget::currentItemChanged, this, &CJexPgco::OnLvnItemchangedListFiles);
 }
@@ -186,11 +133,8 @@ void CJexPgco::keyPressEvent(QKeyEvent* event)
 {
     // Enter does nothing here: a transfer starts from "OK" only, and the dialog ends from
     // "Cancel", Escape or a transfer that went through.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!TransferSwallowEnter(event))
+        QDialog::keyPressEvent(event);
 }
 
 // ---- start ------------------------------------------------------------------------------------
@@ -209,34 +153,17 @@ void CJexPgco::OnInitDialog()
     (direction == kPgcoSend ? m_radioSend : m_radioRecieve)->setChecked(true);
     CheckMode(start.mode);
 
-    m_comboInlEcr->clear();
-    m_comboFtpEcr->clear();
-    for (const TransferEcrEntry& entry : m_rules.EcrEntries())
-        for (QComboBox* combo : {m_comboInlEcr, m_comboFtpEcr})
-            combo->addItem(JexToDisplay(entry.text), entry.position);
-    for (QComboBox* combo : {m_comboInlEcr, m_comboFtpEcr}) {
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
-        combo->setEnabled(false);
-    }
-
+    m_lines->FillEcrLists(m_rules.EcrEntries(), true);
     const PgcoLineState lines = m_rules.StartLines(functions, line);
-    m_radioFtp->setEnabled(lines.ftpEnabled);
-    m_radioInline->setEnabled(lines.inlineEnabled);
-    m_radioOnline->setEnabled(lines.onlineEnabled);
-    if (lines.checked == kTransferLineFtp)
-        m_radioFtp->setChecked(true);
-    else if (lines.checked == kTransferLineInline)
-        m_radioInline->setChecked(true);
-    else if (lines.checked == kTransferLineOnline)
-        m_radioOnline->setChecked(true);
+    m_lines->EnableLines(lines.onlineEnabled, lines.inlineEnabled, lines.ftpEnabled);
+    m_lines->CheckLine(lines.checked);
     m_radioAllFiles->setEnabled(lines.allFilesEnabled);
     if (lines.ftpListEnabled) {
-        m_comboFtpEcr->setEnabled(true);
+        m_lines->ComboFtpEcr()->setEnabled(true);
         ShowFtpDetails();
     }
     if (lines.inlineListEnabled) {
-        m_comboInlEcr->setEnabled(true);
+        m_lines->ComboInlEcr()->setEnabled(true);
         ShowInlineDetails();
     }
 }
@@ -276,12 +203,14 @@ void CJexPgco::OnCommand(Button button)
 
 void CJexPgco::LineClicked(std::int32_t lineClicked)
 {
-    const PgcoLineClick click = m_rules.LineClicked(lineClicked, m_radioAllFiles->isChecked(),
-                                                    m_comboInlEcr->count() > 0, m_comboFtpEcr->count() > 0);
+    QComboBox* comboInl = m_lines->ComboInlEcr();
+    QComboBox* comboFtp = m_lines->ComboFtpEcr();
+    const PgcoLineClick click =
+        m_rules.LineClicked(lineClicked, m_radioAllFiles->isChecked(), comboInl->count() > 0, comboFtp->count() > 0);
     if (click.inlineList)
-        m_comboInlEcr->setEnabled(*click.inlineList);
+        comboInl->setEnabled(*click.inlineList);
     if (click.ftpList)
-        m_comboFtpEcr->setEnabled(*click.ftpList);
+        comboFtp->setEnabled(*click.ftpList);
     if (click.ok)
         m_buttonExe->setEnabled(*click.ok);
     if (click.allFiles)
@@ -309,10 +238,7 @@ void CJexPgco::CheckMode(PgcoMode mode)
 
 void CJexPgco::UncheckAllFiles()
 {
-    // The checked button of a group of radio buttons cannot be unchecked on its own.
-    m_radioAllFiles->setAutoExclusive(false);
-    m_radioAllFiles->setChecked(false);
-    m_radioAllFiles->setAutoExclusive(true);
+    TransferUncheck(m_radioAllFiles);
 }
 
 PgcoMode CJexPgco::CheckedMode() const
@@ -322,17 +248,6 @@ PgcoMode CJexPgco::CheckedMode() const
     if (m_radioAllFiles->isChecked())
         return PgcoMode::AllFiles;
     return PgcoMode::Individually;
-}
-
-std::int32_t CJexPgco::CheckedLine() const
-{
-    if (m_radioOnline->isChecked())
-        return kTransferLineOnline;
-    if (m_radioInline->isChecked())
-        return kTransferLineInline;
-    if (m_radioFtp->isChecked())
-        return kTransferLineFtp;
-    return 0;
 }
 
 std::int32_t CJexPgco::CheckedDirection() const
@@ -416,27 +331,18 @@ void CJexPgco::OnBnClickedButtonDelFil()
 
 // ---- ECR lists --------------------------------------------------------------------------------
 
-int CJexPgco::EcrPosition(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return -1;
-    bool ok = false;
-    const int position = combo->currentData().toInt(&ok);
-    return ok ? position : -1;
-}
-
 void CJexPgco::ShowInlineDetails()
 {
-    if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(EcrPosition(m_comboInlEcr)))
-        m_labelInlIp->setText(JexToDisplay(TransferIpAddressText(*record)));
+    const int position = CTransferLineGroup::EcrPosition(m_lines->ComboInlEcr());
+    if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(position))
+        m_lines->ShowInlineDetails(*record);
 }
 
 void CJexPgco::ShowFtpDetails()
 {
-    if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(EcrPosition(m_comboFtpEcr))) {
-        m_labelFtpIp->setText(JexToDisplay(TransferIpAddressText(*record)));
-        m_labelFtpLogin->setText(JexToDisplay(TransferLoginNameText(*record)));
-    }
+    const int position = CTransferLineGroup::EcrPosition(m_lines->ComboFtpEcr());
+    if (const _BaseDefinition_ConnectECRInformation* record = m_rules.Record(position))
+        m_lines->ShowFtpDetails(*record);
 }
 
 void CJexPgco::OnCbnSelchangeComboInlEcr() { ShowInlineDetails(); }
@@ -452,10 +358,10 @@ void CJexPgco::OnBnClickedButtonExe()
                                                       CPgcoRules::kMsgSelectFiles.size()));
         return;
     }
-    const std::int32_t checkedLine = CheckedLine();
-    const QComboBox* combo = checkedLine == kTransferLineFtp ? m_comboFtpEcr : m_comboInlEcr;
+    const std::int32_t checkedLine = m_lines->CheckedLine();
+    const QComboBox* combo = checkedLine == kTransferLineFtp ? m_lines->ComboFtpEcr() : m_lines->ComboInlEcr();
     const PgcoTransferRequest request =
-        m_rules.Request(checkedLine, CheckedDirection(), EcrPosition(combo), m_selection);
+        m_rules.Request(checkedLine, CheckedDirection(), CTransferLineGroup::EcrPosition(combo), m_selection);
     if (request.line)
         line = *request.line;
     if (request.terminal)

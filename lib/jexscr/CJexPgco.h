@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 
+class CTransferLineGroup;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -72,9 +73,7 @@ private:
     void CheckMode(PgcoMode mode);
     void UncheckAllFiles();
     PgcoMode CheckedMode() const;
-    std::int32_t CheckedLine() const;
     std::int32_t CheckedDirection() const;
-    static int EcrPosition(const QComboBox* combo);
 
     CPgcoRules m_rules;
     PgcoFileList m_selection;
@@ -84,15 +83,7 @@ private:
     QGroupBox* m_groupDirection = nullptr;
     QRadioButton* m_radioRecieve = nullptr;
     QRadioButton* m_radioSend = nullptr;
-    QGroupBox* m_groupLine = nullptr;
-    QRadioButton* m_radioOnline = nullptr;
-    QRadioButton* m_radioInline = nullptr;
-    QComboBox* m_comboInlEcr = nullptr;
-    QLabel* m_labelInlIp = nullptr;
-    QRadioButton* m_radioFtp = nullptr;
-    QComboBox* m_comboFtpEcr = nullptr;
-    QLabel* m_labelFtpIp = nullptr;
-    QLabel* m_labelFtpLogin = nullptr;
+    CTransferLineGroup* m_lines = nullptr;
     QGroupBox* m_groupFile = nullptr;
     QRadioButton* m_radioAllData = nullptr;
     QRadioButton* m_radioAllFiles = nullptr;

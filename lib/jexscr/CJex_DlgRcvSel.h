@@ -12,12 +12,9 @@
 #include <cstdint>
 #include <string>
 
-class QComboBox;
-class QGroupBox;
+class CTransferLineGroup;
 class QKeyEvent;
-class QLabel;
 class QPushButton;
-class QRadioButton;
 
 class CJex_DlgRcvSel : public QDialog {
     Q_OBJECT
@@ -60,7 +57,6 @@ private:
     void OnCbnSelchangeComboInlEcr();
     void OnCbnSelchangeComboFtpEcr();
 
-    void FillEcrList(QComboBox* combo);
     void InlineChoiceStep();
     void FtpChoiceStep();
     RcvSelLine CheckedLine() const;
@@ -68,17 +64,7 @@ private:
     CRcvSelRules m_rules;
     bool m_initDone = false;
 
-    QGroupBox* m_groupLine = nullptr;
-    QRadioButton* m_radioOnline = nullptr;
-    QRadioButton* m_radioInline = nullptr;
-    QRadioButton* m_radioFtp = nullptr;
-    QLabel* m_labelInlEcr = nullptr;
-    QComboBox* m_comboInlEcr = nullptr;
-    QLabel* m_labelInlIp = nullptr;
-    QLabel* m_labelFtpEcr = nullptr;
-    QComboBox* m_comboFtpEcr = nullptr;
-    QLabel* m_labelFtpIp = nullptr;
-    QLabel* m_labelFtpLogin = nullptr;
+    CTransferLineGroup* m_lines = nullptr;
     QPushButton* m_buttonRcvselOk = nullptr;
     QPushButton* m_buttonCancel = nullptr;
 };
