@@ -7,6 +7,7 @@
 #include "CJexMsgBox.h"
 #include "CJexPgcoef.h"
 #include "JexDisplayText.h"
+#include "TransferDialogParts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -21,16 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    // Enter does nothing in this dialog: no button becomes the default one.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 QString Display(std::string_view bytes) { return JexToDisplay(bytes); }
 
@@ -48,10 +39,8 @@ CJexPgcf::CJexPgcf(QWidget* parent) : QDialog(parent)
 
     auto* groupDirection = new QGroupBox("CF Data Direction:", this);
     groupDirection->setObjectName("groupPgcfDirection");
-    m_radioPgcfTo = new QRadioButton("CF Data to Branch(&T)", groupDirection);
-    m_radioPgcfTo->setObjectName("radioPgcfTo");
-    m_radioPgcfFr = new QRadioButton("CF Data from Branch(&F)", groupDirection);
-    m_radioPgcfFr->setObjectName("radioPgcfFr");
+    m_radioPgcfTo = TransferRadio("CF Data to Branch(&T)", "radioPgcfTo", groupDirection);
+    m_radioPgcfFr = TransferRadio("CF Data from Branch(&F)", "radioPgcfFr", groupDirection);
     auto* directionLayout = new QVBoxLayout(groupDirection);
     directionLayout->addWidget(m_radioPgcfTo);
     directionLayout->addWidget(m_radioPgcfFr);
@@ -71,8 +60,8 @@ CJexPgcf::CJexPgcf(QWidget* parent) : QDialog(parent)
     m_listPgcf->setColumnWidth(0, kColumnNoWidth);
     m_listPgcf->setColumnWidth(1, kColumnTitleWidth);
     m_listPgcf->setColumnWidth(2, kColumnPathWidth);
-    m_buttonPgcfAd = MakeButton("Add(&A)", "buttonPgcfAd", groupFiles);
-    m_buttonPgcfDe = MakeButton("Delete(&D)", "buttonPgcfDe", groupFiles);
+    m_buttonPgcfAd = TransferPushButton("Add(&A)", "buttonPgcfAd", groupFiles);
+    m_buttonPgcfDe = TransferPushButton("Delete(&D)", "buttonPgcfDe", groupFiles);
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addStretch(1);
     fileButtons->addWidget(m_buttonPgcfAd);
@@ -81,8 +70,8 @@ CJexPgcf::CJexPgcf(QWidget* parent) : QDialog(parent)
     filesLayout->addWidget(m_listPgcf, 1);
     filesLayout->addLayout(fileButtons);
 
-    m_buttonOk = MakeButton("OK", "buttonOk", this);
-    m_buttonCancel = MakeButton("Cancel", "buttonCancel", this);
+    m_buttonOk = TransferPushButton("OK", "buttonOk", this);
+    m_buttonCancel = TransferPushButton("Cancel", "buttonCancel", this);
 
     auto* branchRow = new QHBoxLayout;
     branchRow->addWidget(labelBranch);

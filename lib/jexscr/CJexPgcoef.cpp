@@ -2,6 +2,7 @@
 
 #include "CJexCtrlApi.h"
 #include "JexDisplayText.h"
+#include "TransferDialogParts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -55,13 +56,9 @@ CJexPgcoef::CJexPgcoef(QWidget* parent) : QDialog(parent)
     labelFiles->setBuddy(m_listFiles);
     m_checkAllFiles = new QCheckBox("Checking all files(&C)", this);
     m_checkAllFiles->setObjectName("checkAllFiles");
-    m_buttonOk = new QPushButton("OK", this);
-    m_buttonOk->setObjectName("buttonOk");
-    m_buttonCancel = new QPushButton("Cancel", this);
-    m_buttonCancel->setObjectName("buttonCancel");
     // Enter must not close the dialog by itself.
-    m_buttonOk->setAutoDefault(false);
-    m_buttonCancel->setAutoDefault(false);
+    m_buttonOk = TransferPushButton("OK", "buttonOk", this);
+    m_buttonCancel = TransferPushButton("Cancel", "buttonCancel", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_checkAllFiles);
@@ -132,9 +129,6 @@ void CJexPgcoef::OnOK()
 
 void CJexPgcoef::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!TransferSwallowEnter(event))
+        QDialog::keyPressEvent(event);
 }
