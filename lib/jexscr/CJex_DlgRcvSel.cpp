@@ -58,7 +58,7 @@ void CJex_DlgRcvSel::OnInitDialog()
         m_rules.SetTerm(CRcvSelRules::TermOfNumber(terminal));
     m_lines->FillEcrLists(m_rules.EcrEntries(), false);
     m_lines->ResetDetails();
-    m_lines->CheckLine(0);
+    m_lines->UncheckLines();
 
     const RcvSelStart start = m_rules.Start(functions, line);
     m_lines->EnableLines(start.onlineEnabled, start.inlineEnabled, start.ftpEnabled);

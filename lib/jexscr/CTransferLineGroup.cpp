@@ -114,10 +114,14 @@ void CTransferLineGroup::CheckLine(std::int32_t line)
         m_radioFtp->setChecked(true);
         break;
     default:
-        for (QRadioButton* radio : {m_radioOnline, m_radioInline, m_radioFtp})
-            TransferUncheck(radio);
         break;
     }
+}
+
+void CTransferLineGroup::UncheckLines()
+{
+    for (QRadioButton* radio : {m_radioOnline, m_radioInline, m_radioFtp})
+        TransferUncheck(radio);
 }
 
 std::int32_t CTransferLineGroup::CheckedLine() const

@@ -38,8 +38,9 @@ public:
 
     void EnableLines(bool online, bool inlineLine, bool ftp);
     // Checks the button of `line` (kTransferLineOnline, kTransferLineInline or kTransferLineFtp);
-    // any other value unchecks all three.
+    // any other value leaves the buttons as they are.
     void CheckLine(std::int32_t line);
+    void UncheckLines();
     // The checked line, 0 when none is.
     std::int32_t CheckedLine() const;
 
