@@ -269,8 +269,12 @@ TEST_F(EcrTransferTest, ProgramTransfersTellEveryListenerThatFilesChanged)
     if (!listener.IsListening())
         GTEST_SKIP() << "no session bus (the test runs once more under dbus-run-session)";
     QSignalSpy heard(&listener, &CJexBroadcastListener::Received);
-    const auto Heard = [&] {
-        QTest::qWait(300);  // a message that should not come is given the time to come
+    // What was heard since the last look: an expected message is waited for (a busy bus may be
+    // slow), and one that should not come is given a moment to come.
+    const auto Heard = [&](int expected) {
+        if (expected > 0)
+            (void)QTest::qWaitFor([&] { return heard.size() >= expected; }, 10000);  // compared below
+        QTest::qWait(300);
         QStringList names;
         for (const auto& args : heard)
             names << args.value(0).toString();
@@ -281,17 +285,17 @@ TEST_F(EcrTransferTest, ProgramTransfersTellEveryListenerThatFilesChanged)
     {
         FakeNetlink fake(m_dir / "calls", "0");
         EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), 0);
-        EXPECT_EQ(Heard(), QStringList{"JEXW PGMICON"});
+        EXPECT_EQ(Heard(1), QStringList{"JEXW PGMICON"});
         EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), 0);
-        EXPECT_EQ(Heard(), QStringList{});
+        EXPECT_EQ(Heard(0), QStringList{});
     }
     {
         // A failed receive may have replaced some files before it failed; a failed send did not.
         FakeNetlink fake(m_dir / "calls2", "6");
         EXPECT_EQ(CEcrTransfer().Receive(online, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_EQ(Heard(), QStringList{"JEXW PGMICON"});
+        EXPECT_EQ(Heard(1), QStringList{"JEXW PGMICON"});
         EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_EQ(Heard(), QStringList{});
+        EXPECT_EQ(Heard(0), QStringList{});
     }
 }
 
