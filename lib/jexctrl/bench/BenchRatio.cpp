@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,4 +79,26 @@ int JexBenchMain(int argc, char** argv)
     }
     benchmark::Shutdown();
     return failed == 0 ? 0 : 1;
+}
+
+std::string JexBenchTempFolder()
+{
+    char folder[] = "/tmp/jexbench.XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::perror("jexbench: temporary folder");
+        std::exit(2);
+    }
+    return folder;
+}
+
+void JexBenchWriteFile(const std::string& path, const std::string& bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "jexbench: cannot write %s\n", path.c_str());
+        std::exit(2);
+    }
 }

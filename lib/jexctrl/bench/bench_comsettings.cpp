@@ -22,28 +22,17 @@ constexpr int kEcrCount = 32;
 std::string g_folder;
 std::string g_profile;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 void MakeInstallation()
 {
-    char folder[] = "/tmp/jexbench.XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
+    const std::string folder = JexBenchTempFolder();
     g_folder = folder;
-    WriteFile(g_folder + "/Base.ini", "[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n[MZ4150]\r\nDEF_IPCNCTMAXCNT=" +
+    JexBenchWriteFile(g_folder + "/Base.ini", "[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n[MZ4150]\r\nDEF_IPCNCTMAXCNT=" +
                                           std::to_string(kEcrCount) +
                                           "\r\nDEF_FTPLOGINNAME=ftpuser\r\nDEF_FTPPASSWORD=secret\r\n");
-    WriteFile(g_folder + "/Data/DefList.ini",
+    JexBenchWriteFile(g_folder + "/Data/DefList.ini",
               "[BRANCH_LIST]\r\nShop1=MZ4150\r\n[Shop1]\r\nSTRING_DATETIME=2008,5,17,9,3,0\r\n");
-    WriteFile(g_folder + "/Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop1\r\nACTIVE_ECR=MZ4150\r\n");
+    JexBenchWriteFile(g_folder + "/Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop1\r\nACTIVE_ECR=MZ4150\r\n");
     std::string bytes = "[SYSTEM]\r\nLOG=ECR.LOG\r\n[PGMFILES]\r\n";
     char line[160];
     for (int file = 1; bytes.size() < 20 * 1024; ++file) {
@@ -52,7 +41,7 @@ void MakeInstallation()
         bytes += line;
     }
     g_profile = g_folder + "/Data/ECR_Def/Shop1/MZ4150.ini";
-    WriteFile(g_profile, bytes);
+    JexBenchWriteFile(g_profile, bytes);
     std::filesystem::current_path(g_folder);
 }
 

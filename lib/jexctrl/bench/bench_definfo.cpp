@@ -22,24 +22,14 @@ std::string g_folder;
 std::string g_baseIni;
 constexpr int kBranches = 200;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 void MakeInstallation()
 {
-    char folder[] = "/tmp/jexbench.XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
+    const std::string folder = JexBenchTempFolder();
     g_folder = folder;
     g_baseIni = g_folder + "/Base.ini";
     std::filesystem::create_directories(g_folder + "/Data");
-    WriteFile(g_baseIni, "[EXEC_ENV]\r\nROOT_PATH=" + g_folder + "/Data\r\n[MENU_ENTRY]\r\nBRANCH_MANAGE=ON\r\n"
+    JexBenchWriteFile(g_baseIni, "[EXEC_ENV]\r\nROOT_PATH=" + g_folder + "/Data\r\n[MENU_ENTRY]\r\nBRANCH_MANAGE=ON\r\n"
                          "[MODULE_EXEC]\r\nFMT_ODTTM_MNG=%d/%m/%Y\r\nFMT_ODTTM_EJICON=%y%m%d\r\n");
     CDefScrInfo scr(g_baseIni);
     if (!scr.CreateDefault() || !scr.SetScrCurrInfo(nullptr, {"Shop 001", "MZ4150"}))
@@ -57,7 +47,7 @@ void MakeInstallation()
                       i, i, i % 12 + 1, i % 28 + 1, i % 60);
         sections += line;
     }
-    WriteFile(g_folder + "/Data/DefList.ini", list + sections);
+    JexBenchWriteFile(g_folder + "/Data/DefList.ini", list + sections);
 }
 
 void BM_BareRead(benchmark::State& state)

@@ -21,10 +21,8 @@ std::string g_path;
 // keys, and the asked key in the last section.
 void MakeProfile()
 {
-    char folder[] = "/tmp/jexbench.XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
-    g_path = std::string(folder) + "/MZ4150.ini";
+    const std::string folder = JexBenchTempFolder();
+    g_path = folder + "/MZ4150.ini";
     std::string bytes = "[PROFILE]\r\nMODEL=MZ4150\r\n";
     char line[160];
     std::snprintf(line, sizeof line, "[FILE_LIST]\r\n");
@@ -49,9 +47,7 @@ void MakeProfile()
         ++file;
     }
     bytes += "[G_LOGO]\r\nDOTS=576,200\r\n";
-    FILE* f = std::fopen(g_path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    JexBenchWriteFile(g_path, bytes);
 }
 
 void BM_BareRead(benchmark::State& state)

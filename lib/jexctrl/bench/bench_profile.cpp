@@ -26,9 +26,7 @@ constexpr std::size_t kProfileSize = 60 * 1024;
 // (hidden, read-only and bit fields among them), then many other files until 60 KiB.
 void MakeProfile()
 {
-    char folder[] = "/tmp/jexbench.XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
+    const std::string folder = JexBenchTempFolder();
     g_folder = folder;
     g_path = g_folder + "/MZ4150.ini";
     std::string bytes = "[SYSTEM]\r\nLOG=ECR.LOG\r\n[FILE_INF]\r\nDATAFILES=101,102,103\r\n";
@@ -56,11 +54,7 @@ void MakeProfile()
             bytes += line;
         }
     }
-    FILE* f = std::fopen(g_path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    JexBenchWriteFile(g_path, bytes);
 }
 
 void BM_ProfileLoad(benchmark::State& state)

@@ -19,28 +19,18 @@ namespace {
 constexpr int kBranches = 2000;
 std::string g_folder;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 // Two installations side by side: "good" and "damaged" (one update time that is no date).
 void MakeInstallations()
 {
-    char folder[] = "/tmp/jexbench.XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
+    const std::string folder = JexBenchTempFolder();
     g_folder = folder;
     for (const char* which : {"good", "damaged"}) {
         const std::string root = g_folder + "/" + which;
         std::filesystem::create_directories(root + "/Data");
-        WriteFile(root + "/Base.ini", "[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n[MODULE_EXEC]\r\n"
+        JexBenchWriteFile(root + "/Base.ini", "[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n[MODULE_EXEC]\r\n"
                                       "FMT_ODTTM_MNG=%d/%m/%Y %H:%M:%S\r\nFMT_ODTTM_EJICON=%y%m%d\r\n");
-        WriteFile(root + "/Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop 0001\r\nACTIVE_ECR=MZ4150\r\n");
+        JexBenchWriteFile(root + "/Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop 0001\r\nACTIVE_ECR=MZ4150\r\n");
         std::string list = "[BRANCH_LIST]\r\n";
         std::string sections;
         char line[256];
@@ -54,7 +44,7 @@ void MakeInstallations()
                           i, i, broken ? "2008,2,30,0,0,0" : "2026,3,14,9,30,0");
             sections += line;
         }
-        WriteFile(root + "/Data/DefList.ini", list + sections);
+        JexBenchWriteFile(root + "/Data/DefList.ini", list + sections);
     }
 }
 
