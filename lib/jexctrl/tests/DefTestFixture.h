@@ -37,6 +37,16 @@ inline constexpr std::string_view kTestBaseIni =
     "[MZ3900]\r\n"
     "FUNC_COM_CF=ON\r\n";
 
+// A branch list of two shops, one of each model of kTestBaseIni.
+inline constexpr std::string_view kTestTwoShopDefList =
+    "[BRANCH_LIST]\r\n"
+    "Shop1=MZ4150\r\n"
+    "Shop2=MZ3900\r\n"
+    "[Shop1]\r\n"
+    "STRING_DATETIME=2008,5,17,9,3,0\r\n"
+    "[Shop2]\r\n"
+    "STRING_DATETIME=2008,5,17,9,3,0\r\n";
+
 class DefTest : public ::testing::Test {
 protected:
     void SetUp() override

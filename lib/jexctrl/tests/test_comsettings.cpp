@@ -29,15 +29,6 @@ constexpr std::string_view kComBaseIni =
     "[MZ3900]\r\n"
     "FUNC_COM_CF=ON\r\n";
 
-constexpr std::string_view kDefList =
-    "[BRANCH_LIST]\r\n"
-    "Shop1=MZ4150\r\n"
-    "Shop2=MZ3900\r\n"
-    "[Shop1]\r\n"
-    "STRING_DATETIME=2008,5,17,9,3,0\r\n"
-    "[Shop2]\r\n"
-    "STRING_DATETIME=2008,5,17,9,3,0\r\n";
-
 constexpr std::string_view kShop1 = "Data/ECR_Def/Shop1/MZ4150.ini";
 constexpr std::string_view kShop2 = "Data/ECR_Def/Shop2/MZ3900.ini";
 
@@ -58,7 +49,7 @@ protected:
     {
         DefTest::SetUp();
         WriteBase(kComBaseIni);
-        Write("Data/DefList.ini", kDefList);
+        Write("Data/DefList.ini", kTestTwoShopDefList);
         Write("Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop1\r\nACTIVE_ECR=MZ4150\r\n");
         Write(kShop1, "[SYSTEM]\r\nLOG=ECR.LOG\r\n");
         Write(kShop2, "[SYSTEM]\r\nLOG=ECR.LOG\r\n");

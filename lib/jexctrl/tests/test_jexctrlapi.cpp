@@ -36,22 +36,13 @@ constexpr std::string_view kApiBaseIni =
     "[MZ3900]\r\n"
     "FUNC_COM_CF=ON\r\n";
 
-constexpr std::string_view kDefList =
-    "[BRANCH_LIST]\r\n"
-    "Shop1=MZ4150\r\n"
-    "Shop2=MZ3900\r\n"
-    "[Shop1]\r\n"
-    "STRING_DATETIME=2008,5,17,9,3,0\r\n"
-    "[Shop2]\r\n"
-    "STRING_DATETIME=2008,5,17,9,3,0\r\n";
-
 class ApiTest : public DefTest {
 protected:
     void SetUp() override
     {
         DefTest::SetUp();
         WriteBase(kApiBaseIni);
-        Write("Data/DefList.ini", kDefList);
+        Write("Data/DefList.ini", kTestTwoShopDefList);
         SetCurrent("Shop1", "MZ4150");
     }
     void SetCurrent(std::string_view branch, std::string_view model) const
