@@ -1,7 +1,7 @@
 // The bytes the transfer engine hands to the communication library: list file lines, command
 // texts, the split into the text and data passes, and the temporary list file.
 
-#include "../EcrTransferPlan.h"
+#include "../transfer/EcrTransferPlan.h"
 #include "CNetCommand.h"
 #include "CNetListFile.h"
 
