@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Takes PNG pictures of the launcher, the branch management window, the communication settings
-# dialog and the transfer dialogs at 100 % and 200 % scale, on an X server of its own (Xvfb) over
-# a fresh copy of the demo installation.
-# Usage: tools/screenshots.sh [output folder]    (default /tmp/jex-shots)
+# Takes PNG pictures of the suite's screens at 100 % and 200 % scale, on an X server of its own
+# (Xvfb) over a fresh copy of the demo installation.
+# Usage: tools/screenshots.sh [output folder [screen...]]    (default /tmp/jex-shots, every screen
+# that `jex_screenshot --list` names)
 # Uses the build in $JEX_BUILD_DIR (default ~/.cache/jex/build), building it first when
 # jex_screenshot is not there yet.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-/tmp/jex-shots}"
+shift || true
 build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
 shot="$build/bin/jex_screenshot"
 if [ ! -x "$shot" ]; then
@@ -22,7 +23,11 @@ demo="$(mktemp -d)"
 trap 'rm -rf "$demo"' EXIT
 cp -R "$here/demo/." "$demo/"
 
-screens=(launcher brmn comset pgco pgcoef rcvsel pgcf)
+if [ "$#" -gt 0 ]; then
+  screens=("$@")
+else
+  mapfile -t screens < <(QT_QPA_PLATFORM=offscreen "$shot" --list)
+fi
 cd "$demo"
 # One X server for every picture; each picture is taken by a program of its own, from the same
 # untouched installation.

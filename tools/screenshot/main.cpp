@@ -2,15 +2,11 @@
 // a PNG picture of it once it is on the screen, and ends. It answers every message box with the
 // most cautious button (printing its text), and gives up after 20 seconds, so that it never
 // waits for an operator. The scale is the toolkit's (QT_SCALE_FACTOR=2 draws at 200 %).
-// Usage: jex_screenshot <launcher|brmn|comset|pgco|pgcoef|rcvsel|pgcf> <file.png>
+// Usage: jex_screenshot <screen> <file.png>; jex_screenshot --list names the screens it knows
+// (each subsystem registers its own, see JexShots.h).
 
-#include "CDlgComSet.h"
-#include "CJexApla.h"
-#include "CJexBrmn.h"
-#include "CJexPgcf.h"
-#include "CJexPgco.h"
-#include "CJexPgcoef.h"
-#include "CJex_DlgRcvSel.h"
+#include "JexShots.h"
+
 #include "CJexMsgBox.h"
 #include "JexScr.h"
 
@@ -24,43 +20,22 @@
 #include <cstring>
 #include <memory>
 
+std::vector<JexShot>& JexShots()
+{
+    static std::vector<JexShot> shots;
+    return shots;
+}
+
 namespace {
 
 constexpr int kGiveUpMs = 20000;
 
-std::unique_ptr<QDialog> MakeScreen(const char* name)
+std::unique_ptr<QWidget> MakeScreen(const char* name)
 {
-    if (std::strcmp(name, "launcher") == 0)
-        return std::make_unique<CJexApla>(nullptr);
-    if (std::strcmp(name, "brmn") == 0)
-        return std::make_unique<CJexBrmn>(nullptr);
-    if (std::strcmp(name, "comset") == 0)
-        return std::make_unique<CDlgComSet>(nullptr);
-    // The transfer dialogs as the tools open them: every line offered, nothing to start with.
-    if (std::strcmp(name, "pgco") == 0) {
-        auto dialog = std::make_unique<CJexPgco>(nullptr);
-        dialog->direction = 1;
-        dialog->command = "/SEND";
-        dialog->functions = 0x7;
-        dialog->line = 2;
-        return dialog;
+    for (const JexShot& shot : JexShots()) {
+        if (std::strcmp(name, shot.name) == 0)
+            return shot.make();
     }
-    if (std::strcmp(name, "pgcoef") == 0) {
-        static PgcoFileList selection;
-        auto dialog = std::make_unique<CJexPgcoef>(nullptr);
-        dialog->filter = kPgcoReceiveFilter;
-        dialog->selection = &selection;
-        return dialog;
-    }
-    if (std::strcmp(name, "rcvsel") == 0) {
-        auto dialog = std::make_unique<CJex_DlgRcvSel>(nullptr);
-        dialog->functions = 0x7;
-        dialog->line = 4;
-        dialog->AddFile(58);
-        return dialog;
-    }
-    if (std::strcmp(name, "pgcf") == 0)
-        return std::make_unique<CJexPgcf>(nullptr);
     return nullptr;
 }
 
@@ -69,8 +44,13 @@ std::unique_ptr<QDialog> MakeScreen(const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const JexShot& shot : JexShots())
+            std::printf("%s\n", shot.name);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "Usage: jex_screenshot <launcher|brmn|comset|pgco|pgcoef|rcvsel|pgcf> <file.png>\n");
+        std::fprintf(stderr, "Usage: jex_screenshot <screen> <file.png>, or jex_screenshot --list\n");
         return 2;
     }
     JexScrInit();
@@ -85,7 +65,7 @@ int main(int argc, char** argv)
         std::_Exit(3);
     });
 
-    const std::unique_ptr<QDialog> screen = MakeScreen(argv[1]);
+    const std::unique_ptr<QWidget> screen = MakeScreen(argv[1]);
     if (!screen) {
         std::fprintf(stderr, "jex_screenshot: no screen named %s\n", argv[1]);
         return 2;
