@@ -331,7 +331,7 @@ TEST(ComSetRules, PagesOfMask)
 
 // ---- the dialog -------------------------------------------------------------------------------
 
-const std::filesystem::path kDemo = std::filesystem::path(__FILE__).parent_path() / "../../../demo";
+const std::filesystem::path kDemo = JEX_DEMO_DIR;
 
 constexpr const char* kEastgate = "Data/ECR_Def/Eastgate/MZ4150.ini";
 constexpr const char* kMillbrook = "Data/ECR_Def/Millbrook/MZ3900.ini";
