@@ -1,10 +1,12 @@
 #include "detail/IniText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -551,12 +553,21 @@ bool DeleteSection(std::string& bytes, std::string_view section)
 
 namespace {
 
-// Reads the whole file into buf from offset 0; the number of bytes, or -1.
+// Reads the whole file into buf from offset 0; the number of bytes, or -1 (errno says why).
 long long ReadInto(int fd, std::vector<char>& buf)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd, &st) != 0)
         return -1;
+    // A FIFO would block the reader for ever and a device may never end.
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (std::uint64_t(st.st_size) > kMaxFileSize) {
+        errno = EFBIG;
+        return -1;
+    }
     // One byte more than the size, so that a single read that comes back short is known to have
     // reached the end, and a file that grew since fstat is noticed.
     std::size_t want = S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : 4096;
@@ -575,6 +586,11 @@ long long ReadInto(int fd, std::vector<char>& buf)
         got += std::size_t(n);
         if (n == 0 || (S_ISREG(st.st_mode) && got < buf.size()))
             return (long long)got;
+        // A file that keeps growing (or reports no size) is read up to the limit only.
+        if (got > kMaxFileSize) {
+            errno = EFBIG;
+            return -1;
+        }
     }
 }
 
@@ -597,13 +613,16 @@ bool ReadFileView(const std::string& path, std::string_view& view)
     thread_local std::vector<char> buffer;
     constexpr std::size_t kKeep = 1 << 20;
     view = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     if (buffer.capacity() > kKeep)
         std::vector<char>().swap(buffer);
     long long n = ReadInto(fd, buffer);
+    const int err = errno;
     ::close(fd);
+    errno = err;
     if (n < 0)
         return false;
     view = std::string_view(buffer.data(), std::size_t(n));
@@ -658,14 +677,29 @@ std::string TargetOf(const std::string& path)
     return path;
 }
 
+// Taken without blocking and tried again for at most kLockWait, so that a program that holds
+// the lock (or hangs with it) cannot stop a write for ever. Only a lock held by another writer
+// is waited for; any other failure (no lock support on a network file system) is final.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder)
         : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) < 0 && errno == EINTR) {
+        if (m_fd < 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (SystemFileCalls().flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
             }
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+                return;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
         }
     }
     ~FolderLock()
@@ -676,12 +710,20 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     int fd() const { return m_fd; }
+    bool locked() const { return m_locked; }
 
 private:
     int m_fd;
+    bool m_locked = false;
 };
 
 } // namespace
+
+FileCalls& SystemFileCalls()
+{
+    static FileCalls calls{::flock, ::fsync, ::close, ::rename, ::fchown};
+    return calls;
+}
 
 EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* context)
 {
@@ -695,7 +737,7 @@ EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* c
         return EditResult::Failed;
 
     FolderLock lock(folder);
-    if (lock.fd() < 0)
+    if (!lock.locked())
         return EditResult::Failed;
 
     std::string bytes;
@@ -718,11 +760,16 @@ EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* c
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return EditResult::Failed;
+    const FileCalls& calls = SystemFileCalls();
+    // Owner and group first (a change of owner clears set-id bits that the mode then restores);
+    // one that may not be kept (a user writing another's file) leaves the writer's.
+    if (exists && calls.fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)calls.fchown(fd, uid_t(-1), st.st_gid);
     bool ok = WriteAll(fd, bytes) && ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0 &&
-              ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+              calls.fsync(fd) == 0;
+    ok = (calls.close(fd) == 0) && ok;
     if (ok)
-        ok = ::rename(name.data(), target.c_str()) == 0;
+        ok = calls.rename(name.data(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
         return EditResult::Failed;

@@ -31,10 +31,19 @@ struct Download {
     netproto::CAtomicWriter* writer;
     std::string message;
     curl_off_t written = 0;
+    CURL* curl = nullptr;
 };
 
 size_t WriteLocal(char* data, size_t size, size_t count, void* user) {
     auto* download = static_cast<Download*>(user);
+    if (download->written == 0) {
+        // The size the server announced is known by the first block: one the folder cannot take
+        // is refused before anything is written.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(download->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0 && !download->writer->Fits(std::uint64_t(announced), download->message))
+            return 0;
+    }
     if (!download->writer->Write(reinterpret_cast<const std::uint8_t*>(data), size * count, download->message))
         return 0;  // curl ends the transfer with a write error
     download->written += curl_off_t(size * count);
@@ -122,8 +131,8 @@ bool CFtpLine::Open(std::string& message) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutS);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes / kLowSpeedTimeS);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
     curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
     // The ECR's files lie in the login folder; no folder changes are needed for a plain name.
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
@@ -174,7 +183,7 @@ NetFileStatus CFtpLine::Receive(const CNetItem& item, std::string& message) {
     if (!target.Begin(item.localPath, message))
         return NetFileStatus::Failed;
     CURL* curl = static_cast<CURL*>(m_curl);
-    Download download{&target.Writer(), {}};
+    Download download{&target.Writer(), {}, 0, curl};
     char error[CURL_ERROR_SIZE] = {};
     const std::string url = Url(item.ecrName);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

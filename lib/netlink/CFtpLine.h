@@ -15,10 +15,13 @@ public:
     NetFileStatus Receive(const CNetItem& item, std::string& message) override;
     void Close() override;
 
-    // Limits that end a transfer with a dead or silent server well within 15 seconds.
+    // Limits that end a transfer with a dead, silent or trickling server within 15 seconds.
     static constexpr long kConnectTimeoutMs = 5000;
     static constexpr long kResponseTimeoutS = 5;
-    static constexpr long kStallTimeS = 5;
+    // The low-speed rule: a transfer that moves fewer than kLowSpeedBytes within
+    // kLowSpeedTimeS (a stalled one among them) ends with a failure.
+    static constexpr long kLowSpeedBytes = 1024;
+    static constexpr long kLowSpeedTimeS = 10;
 
 private:
     std::string Url(const std::string& name) const;

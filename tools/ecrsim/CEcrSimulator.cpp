@@ -5,13 +5,19 @@
 #include "proto/CSafeFolder.h"
 #include "proto/NetEndpoints.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <list>
+#include <thread>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+// PCs served at once on TCP; a connection beyond these is closed at once.
+constexpr std::size_t kMaxSessions = 16;
 
 template <typename T>
 bool Number(const std::string& text, T& value, T low, T high) {
@@ -126,25 +132,45 @@ int CEcrSimulator::RunTcp(const volatile std::sig_atomic_t* stop) {
         return 1;
     }
     Ready("tcp " + m_options.bindAddress + " " + std::to_string(port));
-    long long answersLeft = m_options.answerLimit;
+    // Each PC gets a session of its own, so that one that floods or stalls its connection
+    // keeps no other from being served; every session looks at the stop flag.
+    struct Session {
+        std::thread thread;
+        std::atomic<bool> over{false};
+    };
+    std::list<Session> sessions;
+    std::atomic<long long> answersLeft{m_options.answerLimit};
     while (!*stop) {
+        sessions.remove_if([](Session& session) {
+            if (!session.over)
+                return false;
+            session.thread.join();
+            return true;
+        });
         pollfd pfd{listener, POLLIN, 0};
         if (::poll(&pfd, 1, 200) <= 0)
             continue;
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        if (sessions.size() >= kMaxSessions) {
+            ::close(fd);  // the PC sees the line closed and may call again
+            continue;
+        }
         netproto::SetNoDelay(fd);
-        // One PC at a time, as at a real till.
-        netproto::CFdStream stream(fd, true, stop);
-        netproto::ServerOptions options;
-        options.answerLimit = answersLeft;
-        options.durable = m_options.durable;
-        netproto::CProtoServer server(folder, options);
-        server.Serve(stream, true, stop);
-        if (answersLeft >= 0)
-            answersLeft = std::max(0LL, answersLeft - server.AnswersGiven());
+        Session& session = sessions.emplace_back();
+        session.thread = std::thread([&, fd] {
+            netproto::CFdStream stream(fd, true, stop);
+            netproto::ServerOptions options;
+            options.durable = m_options.durable;
+            options.sharedAnswersLeft = &answersLeft;
+            netproto::CProtoServer server(folder, options);
+            server.Serve(stream, true, stop);
+            session.over = true;
+        });
     }
+    for (Session& session : sessions)
+        session.thread.join();
     ::close(listener);
     return 0;
 }

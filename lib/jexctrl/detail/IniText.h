@@ -16,6 +16,9 @@
 
 #include "JexTypes.h"
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -69,7 +72,13 @@ bool SetValue(std::string& bytes, std::string_view section, std::string_view key
 bool DeleteKey(std::string& bytes, std::string_view section, std::string_view key);
 bool DeleteSection(std::string& bytes, std::string_view section);
 
-// Reads a whole file into bytes; false (bytes empty) when it cannot be opened or read.
+// The largest file the readers take: far beyond any definition or profile file, small enough
+// that a wrong path (a log, a disk image) cannot take the program's memory.
+constexpr std::size_t kMaxFileSize = 64u << 20;
+
+// Reads a whole file into bytes; false (bytes empty) when it cannot be opened or read. Only a
+// regular file is read (a FIFO or a device is refused at once, errno EINVAL), and one larger
+// than kMaxFileSize is refused (errno EFBIG).
 bool ReadFile(const std::string& path, std::string& bytes);
 // The same into a buffer of the calling thread, valid until its next call of either reader.
 bool ReadFileView(const std::string& path, std::string_view& view);
@@ -78,9 +87,25 @@ bool ReadFileView(const std::string& path, std::string_view& view);
 // temporary file in the same folder (written, flushed to disk, renamed over the old one). Writers
 // of the same folder are serialised with a lock on the folder, so two programs never lose each
 // other's change. A missing file counts as empty; create says whether a missing file may be made.
+// The lock is waited for at most kLockWait; a lock that cannot be had (held too long, or not
+// supported where the folder lies) fails the write and leaves the file as it was. The new file
+// keeps the old one's mode, and its owner and group where the system allows.
 enum class EditResult { Changed, Unchanged, Failed };
 template <typename Edit>
 EditResult EditFile(const std::string& path, bool create, Edit&& edit);
+
+constexpr std::chrono::milliseconds kLockWait{5000};
+
+// The system calls of a file replacement. Tests swap one for a failing one to see that the
+// write fails cleanly; the program never changes them.
+struct FileCalls {
+    int (*flock)(int fd, int operation);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+};
+FileCalls& SystemFileCalls();
 
 // The non-template part of EditFile.
 using EditFn = bool (*)(void* context, std::string& bytes);

@@ -5,6 +5,7 @@
 
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
+#include "FuzzScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,7 @@ struct Installation {
 
     Installation()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jexfuzz.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        root = pattern;
+        root = fuzzscratch::MakeFolder("jexfuzz");
         std::filesystem::create_directories(root + "/Data");
         std::filesystem::create_directories(root + "/Echo");
         baseIni = root + "/Base.ini";

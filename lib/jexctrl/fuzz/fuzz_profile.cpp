@@ -8,6 +8,7 @@
 #include "CBitField.h"
 #include "CCtrlCmn.h"
 #include "CCutilProfile.h"
+#include "FuzzScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -31,10 +32,7 @@ struct Folder {
 
     Folder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jexfuzz.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        root = pattern;
+        root = fuzzscratch::MakeFolder("jexfuzz");
         profile = root + "/MZ4150.ini";
     }
     ~Folder()

@@ -4,6 +4,7 @@
 // The first byte chooses which reader gets the rest.
 
 #include "CNetCommand.h"
+#include "FuzzScratch.h"
 #include "CNetListFile.h"
 #include "proto/CProtoServer.h"
 #include "proto/CSafeFolder.h"
@@ -26,9 +27,7 @@ void RemoveScratch() {
 const netproto::CSafeFolder& ScratchFolder() {
     static netproto::CSafeFolder folder;
     static const bool opened = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "netlinkfuzz.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = fuzzscratch::MakeFolder("netlinkfuzz");
         g_scratch = pattern;
         std::atexit(RemoveScratch);
         std::string message;

@@ -98,9 +98,17 @@ CFdStream::Io CFrameChannel::Receive(Frame& frame, Deadline deadline, std::uint3
     for (;;) {
         while (m_start < m_end) {
             std::size_t consumed = 0;
-            const DecodeResult result = DecodeFrame(m_buf.data() + m_start, m_end - m_start, maxPayload, frame, consumed);
+            std::size_t damaged = 0;
+            const DecodeResult result =
+                DecodeFrame(m_buf.data() + m_start, m_end - m_start, maxPayload, frame, consumed, &damaged);
             if (result == DecodeResult::NeedMore)
                 break;
+            if (damaged > 0) {
+                if (m_checkBudget >= damaged)
+                    m_checkBudget -= damaged;
+                else
+                    consumed = damaged;  // a flood of damaged frames: no more byte-by-byte search
+            }
             m_start += consumed;
             if (result == DecodeResult::Frame) {
                 if (m_start == m_end)
@@ -117,11 +125,18 @@ CFdStream::Io CFrameChannel::Receive(Frame& frame, Deadline deadline, std::uint3
         }
         if (m_buf.size() - m_end < kReadBlock)
             m_buf.resize(m_end + kReadBlock);
+        // Looked at on every pass, not only when the line is quiet: a peer that keeps sending
+        // would otherwise hold the call as long as it likes.
+        if (m_stream.StopRequested())
+            return CFdStream::Io::Closed;
+        if (Clock::now() >= deadline)
+            return CFdStream::Io::Timeout;
         std::size_t got = 0;
         const CFdStream::Io io = m_stream.ReadSome(m_buf.data() + m_end, m_buf.size() - m_end, deadline, got);
         if (io != CFdStream::Io::Done)
             return io;
         m_end += got;
+        m_checkBudget = std::min<std::uint64_t>(m_checkBudget + kCheckShare * got, kCheckAllowance);
     }
 }
 

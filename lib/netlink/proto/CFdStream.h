@@ -24,6 +24,7 @@ public:
     // Reads what is there (at least one byte), waiting until the deadline.
     [[nodiscard]] Io ReadSome(std::uint8_t* data, std::size_t capacity, Deadline deadline, std::size_t& got);
     int Fd() const { return m_fd; }
+    bool StopRequested() const { return m_stop && *m_stop; }
 
 private:
     Io Wait(short events, Deadline deadline);
@@ -34,7 +35,9 @@ private:
 };
 
 // Frames over a stream: keeps the bytes that arrived after a frame for the next one and
-// passes over noise and damaged frames.
+// passes over noise and damaged frames. A peer that never stops sending cannot hold a Receive
+// past its deadline or a stop request, and the search for the next frame costs work linear in
+// the bytes received, whatever they are.
 class CFrameChannel {
 public:
     explicit CFrameChannel(CFdStream& stream) : m_stream(stream) {}
@@ -47,10 +50,16 @@ public:
     void Discard() { m_start = m_end = 0; }
 
 private:
+    // Damaged frames are dropped one byte at a time, so that a frame that begins inside one is
+    // still found; each costs a CRC over the damaged frame. This much of that work is allowed
+    // besides kCheckShare bytes for each byte received; past it a damaged frame is dropped whole.
+    static constexpr std::uint64_t kCheckAllowance = 4ull * kMaxPayload;
+    static constexpr std::uint64_t kCheckShare = 4;
     CFdStream& m_stream;
     std::vector<std::uint8_t> m_buf;
     std::size_t m_start = 0;
     std::size_t m_end = 0;
+    std::uint64_t m_checkBudget = kCheckAllowance;
 };
 
 }  // namespace netproto

@@ -13,6 +13,20 @@ std::chrono::milliseconds CProtoClient::WaitFor(std::size_t bytesOnWire) const {
     return m_timing.replyTimeout + std::chrono::milliseconds(bytesOnWire * 1000 / m_timing.bytesPerSecond);
 }
 
+void CProtoClient::StartProgress() {
+    m_windowBytes = 0;
+    auto window = m_timing.lowSpeedWindow;
+    if (m_timing.bytesPerSecond != 0)
+        window += std::chrono::milliseconds(2 * (std::uint64_t(m_chunk) + 64) * 1000 / m_timing.bytesPerSecond);
+    m_progressDeadline = Clock::now() + window;
+}
+
+void CProtoClient::Progress(std::size_t bytes) {
+    m_windowBytes += bytes;
+    if (m_windowBytes >= m_timing.lowSpeedBytes)
+        StartProgress();  // enough moved: a new window begins
+}
+
 CProtoClient::Outcome CProtoClient::Request(FrameType type, const std::vector<std::uint8_t>& payload, Frame& reply,
                                             std::string& message, std::uint32_t* sentCrc) {
     const std::uint32_t seq = ++m_seq;
@@ -21,7 +35,9 @@ CProtoClient::Outcome CProtoClient::Request(FrameType type, const std::vector<st
     const std::size_t answerSize = kHeaderSize + kTrailerSize + (type == FrameType::Read ? m_chunk : 64);
     const auto wait = WaitFor(bytes.size() + answerSize);
     for (int attempt = 0; attempt < m_timing.tries; ++attempt) {
-        const Deadline deadline = Clock::now() + wait;
+        if (Clock::now() >= m_progressDeadline)
+            break;
+        const Deadline deadline = std::min(Clock::now() + wait, m_progressDeadline);
         if (m_channel.Send(bytes, deadline) == CFdStream::Io::Closed) {
             message = "the line to the ECR was closed";
             return Outcome::LinkLost;
@@ -44,14 +60,16 @@ CProtoClient::Outcome CProtoClient::Request(FrameType type, const std::vector<st
             return Outcome::Ok;
         }
     }
-    message = "no answer from the ECR";
+    message = Clock::now() >= m_progressDeadline ? "the ECR sends or takes the file too slowly"
+                                                 : "no answer from the ECR";
     return Outcome::LinkLost;
 }
 
 CProtoClient::Outcome CProtoClient::Hello(std::string& message) {
     std::vector<std::uint8_t> payload;
     payload.push_back(kVersion);
-    PutU32(payload, std::clamp<std::uint32_t>(m_timing.chunk, 1, kMaxChunk));
+    const std::uint32_t wanted = std::clamp<std::uint32_t>(m_timing.chunk, 1, kMaxChunk);
+    PutU32(payload, wanted);
     Frame reply;
     const Outcome outcome = Request(FrameType::Hello, payload, reply, message);
     if (outcome != Outcome::Ok)
@@ -60,6 +78,12 @@ CProtoClient::Outcome CProtoClient::Hello(std::string& message) {
     std::uint8_t version = 0;
     if (!in.U8(version) || !in.U32(m_chunk) || version != kVersion || m_chunk == 0 || m_chunk > kMaxChunk) {
         message = "the ECR speaks another protocol version";
+        return Outcome::LinkLost;
+    }
+    // The smaller of the two wishes holds: a larger block is a broken promise, not a choice.
+    if (m_chunk > wanted) {
+        message = "the ECR chose data blocks of " + std::to_string(m_chunk) + " bytes, larger than the " +
+                  std::to_string(wanted) + " asked for";
         return Outcome::LinkLost;
     }
     return Outcome::Ok;
@@ -77,6 +101,11 @@ CProtoClient::Outcome CProtoClient::PutFile(int localFd, std::string_view name, 
     PutU64(payload, size);
     PutBytes(payload, name);
     Frame reply;
+    StartProgress();
+    struct ProgressEnd {
+        CProtoClient* client;
+        ~ProgressEnd() { client->StopProgress(); }
+    } progressEnd{this};
     Outcome outcome = Request(FrameType::Put, payload, reply, message);
     if (outcome != Outcome::Ok)
         return outcome;
@@ -106,6 +135,7 @@ CProtoClient::Outcome CProtoClient::PutFile(int localFd, std::string_view name, 
         crc = Crc32Combine(crc, blockCrc, got);
         block.resize(m_chunk);
         sent += got;
+        Progress(got);
     }
     payload.clear();
     PutU64(payload, size);
@@ -118,6 +148,11 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
     std::vector<std::uint8_t> payload;
     PutBytes(payload, name);
     Frame reply;
+    StartProgress();
+    struct ProgressEnd {
+        CProtoClient* client;
+        ~ProgressEnd() { client->StopProgress(); }
+    } progressEnd{this};
     Outcome outcome = Request(FrameType::Get, payload, reply, message);
     if (outcome != Outcome::Ok)
         return outcome;
@@ -126,6 +161,12 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
     if (!info.U64(size)) {
         message = "malformed answer from the ECR";
         return Outcome::LinkLost;
+    }
+    // A size the folder cannot take is refused before a byte is written.
+    if (!out.Fits(size, message)) {
+        std::string ignored;
+        return Request(FrameType::Abort, {}, reply, ignored) == Outcome::LinkLost ? Outcome::LinkLost
+                                                                               : Outcome::FileFailed;
     }
     std::uint64_t received = 0;
     std::uint32_t crc = 0;
@@ -137,7 +178,8 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
         if (outcome != Outcome::Ok)
             return outcome;
         const std::size_t got = reply.payload.size();
-        if (got == 0 || got > m_chunk || got > size - received) {
+        // A whole block every time, fewer bytes only at the end of the file.
+        if (got != std::min<std::uint64_t>(m_chunk, size - received)) {
             message = "the ECR's file changed while it was read";
             std::string ignored;
             return Request(FrameType::Abort, {}, reply, ignored) == Outcome::LinkLost ? Outcome::LinkLost
@@ -150,6 +192,7 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
         }
         crc = Crc32Combine(crc, reply.payloadCrc, got);
         received += got;
+        Progress(got);
     }
     outcome = Request(FrameType::End, {}, reply, message);
     if (outcome != Outcome::Ok)

@@ -20,6 +20,11 @@ struct LinkTiming {
     // also allows for the time the request and its answer take on the wire.
     std::uint32_t bytesPerSecond = 0;
     std::uint32_t chunk = 256 * 1024;
+    // The low-speed rule: a file whose data moves by fewer than lowSpeedBytes within
+    // lowSpeedWindow ends the call as a lost line, however the ECR spaces its answers. On a
+    // serial line the window also allows for two blocks at the line's speed.
+    std::uint32_t lowSpeedBytes = 1024;
+    std::chrono::milliseconds lowSpeedWindow{10000};
 };
 
 class CProtoClient {
@@ -39,11 +44,18 @@ private:
     Outcome Request(FrameType type, const std::vector<std::uint8_t>& payload, Frame& reply, std::string& message,
                     std::uint32_t* sentCrc = nullptr);
     std::chrono::milliseconds WaitFor(std::size_t bytesOnWire) const;
+    // The low-speed rule's bookkeeping: a file's transfer starts its window, every block of
+    // data counts, and Request gives up once a window ends with too little moved.
+    void StartProgress();
+    void Progress(std::size_t bytes);
+    void StopProgress() { m_progressDeadline = Deadline::max(); }
 
     CFrameChannel m_channel;
     LinkTiming m_timing;
     std::uint32_t m_seq = 0;
     std::uint32_t m_chunk = 0;
+    Deadline m_progressDeadline = Deadline::max();
+    std::uint64_t m_windowBytes = 0;
 };
 
 }  // namespace netproto

@@ -24,6 +24,16 @@ bool FileCrc(int fd, std::uint64_t size, std::uint32_t& crc) {
     return true;
 }
 
+// One answer from a count that sessions share; a negative count has no limit.
+bool TakeAnswer(std::atomic<long long>& left) {
+    long long now = left.load();
+    while (now != 0) {
+        if (now < 0 || left.compare_exchange_weak(now, now - 1))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CProtoServer::ResetTransfer() {
@@ -110,6 +120,10 @@ std::vector<std::uint8_t> CProtoServer::OnPut(const Frame& request) {
     std::string message;
     if (!m_writer.Begin(m_folder, name, message))
         return Fail(request.seq, ErrorCode::Storage, message);
+    if (!m_writer.Fits(size, message)) {
+        m_writer.Abandon();
+        return Fail(request.seq, ErrorCode::Storage, message);
+    }
     m_state = State::Receiving;
     m_size = size;
     return Reply(request.seq, {});
@@ -236,6 +250,8 @@ CProtoServer::End CProtoServer::Serve(CFdStream& stream, bool idleEnds, const vo
         lastRequest = Clock::now();
         if (m_options.answerLimit >= 0 && m_answers >= m_options.answerLimit)
             continue;  // playing an ECR that has stopped answering
+        if (m_options.sharedAnswersLeft && !TakeAnswer(*m_options.sharedAnswersLeft))
+            continue;
         if (request.type == FrameType::Ack || request.type == FrameType::Error)
             continue;  // answers are never answered
         const auto reply = Handle(request);

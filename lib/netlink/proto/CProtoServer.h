@@ -7,6 +7,7 @@
 #include "CSafeFolder.h"
 #include "NetFrame.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ struct ServerOptions {
     std::uint32_t maxChunk = kMaxChunk;
     // A session with no request for this long is given up (only on TCP, where a new one can come).
     std::chrono::milliseconds idleLimit{60000};
+    // Answers left for all sessions served at once together (negative: no limit); null when
+    // answerLimit alone counts.
+    std::atomic<long long>* sharedAnswersLeft = nullptr;
 };
 
 class CProtoServer {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace netproto {
@@ -12,6 +13,9 @@ namespace netproto {
 namespace {
 std::string Errno(int err) { return std::strerror(err); }
 std::atomic<unsigned> g_tempCounter{0};
+// Bytes of the final name kept in a temporary name: with the dot, ".part", a process id and a
+// counter it stays well under 255 bytes.
+constexpr std::size_t kTempNameKept = 200;
 }  // namespace
 
 bool IsSafeLeafName(std::string_view name) {
@@ -80,7 +84,10 @@ bool CAtomicWriter::Begin(const CSafeFolder& folder, std::string_view finalName,
     m_folder = &folder;
     m_final = finalName;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp = "." + m_final + ".part" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter++);
+        // The name is cut so that the temporary name stays within the 255 bytes a folder entry
+        // takes, whatever the length of a name the protocol allows.
+        m_temp = "." + m_final.substr(0, kTempNameKept) + ".part" + std::to_string(::getpid()) + "_" +
+                 std::to_string(g_tempCounter++);
         m_fd = ::openat(folder.Fd(), m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (m_fd >= 0)
             return true;
@@ -89,6 +96,20 @@ bool CAtomicWriter::Begin(const CSafeFolder& folder, std::string_view finalName,
     }
     message = "cannot create a file in " + folder.Path() + ": " + Errno(errno);
     m_temp.clear();
+    return false;
+}
+
+bool CAtomicWriter::Fits(std::uint64_t size, std::string& message) const {
+    struct statvfs fs {};
+    if (m_fd < 0 || ::fstatvfs(m_fd, &fs) != 0)
+        return true;  // nothing known: the writes themselves will tell
+    const std::uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    const std::uint64_t blocks = std::uint64_t(fs.f_bavail);
+    const std::uint64_t freeBytes = unit != 0 && blocks > UINT64_MAX / unit ? UINT64_MAX : blocks * unit;
+    if (size <= freeBytes)
+        return true;
+    message = "no room for " + m_final + " in " + m_folder->Path() + ": it has " + std::to_string(size) +
+              " bytes, the folder has " + std::to_string(freeBytes) + " bytes free";
     return false;
 }
 

@@ -46,6 +46,9 @@ public:
     CAtomicWriter& operator=(const CAtomicWriter&) = delete;
 
     bool Begin(const CSafeFolder& folder, std::string_view finalName, std::string& message);
+    // Whether a file of this size fits into the free space of the folder; false with a message
+    // (a size announced by a peer is checked before anything is written).
+    bool Fits(std::uint64_t size, std::string& message) const;
     bool Write(const std::uint8_t* data, std::size_t size, std::string& message);
     // durable: the file and the folder entry reach the disk before the call returns.
     bool Commit(bool durable, std::string& message);

@@ -57,8 +57,10 @@ std::vector<std::uint8_t> EncodeFrame(FrameType type, std::uint32_t seq, const s
 }
 
 DecodeResult DecodeFrame(const std::uint8_t* data, std::size_t size, std::uint32_t maxPayload, Frame& frame,
-                         std::size_t& consumed) {
+                         std::size_t& consumed, std::size_t* damagedSpan) {
     consumed = 0;
+    if (damagedSpan)
+        *damagedSpan = 0;
     if (size == 0)
         return DecodeResult::NeedMore;
     if (data[0] != kMagic0) {
@@ -87,6 +89,8 @@ DecodeResult DecodeFrame(const std::uint8_t* data, std::size_t size, std::uint32
     const std::uint32_t crc = Crc32(payload, length);
     if (GetU32(payload + length) != crc) {
         consumed = 1;
+        if (damagedSpan)
+            *damagedSpan = total;
         return DecodeResult::Skip;
     }
     frame.payloadCrc = crc;

@@ -68,8 +68,11 @@ enum class DecodeResult { NeedMore, Frame, Skip };
 // Looks at the bytes at the front of a receive buffer. Frame: a whole valid frame was taken
 // out (consumed = its size). Skip: the bytes there cannot start a valid frame (noise, a
 // damaged header or payload); drop `consumed` bytes and look again. NeedMore: wait for bytes.
+// damagedSpan, when given, receives the size of the whole frame when a Skip comes from a payload
+// that failed its CRC-32 (0 otherwise): checking it cost a CRC over that many bytes, which a
+// reader counts to keep its search for the next frame linear in the bytes received.
 DecodeResult DecodeFrame(const std::uint8_t* data, std::size_t size, std::uint32_t maxPayload, Frame& frame,
-                         std::size_t& consumed);
+                         std::size_t& consumed, std::size_t* damagedSpan = nullptr);
 
 // Big-endian fields of payloads. The readers never read past the end: they report false.
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value);

@@ -238,4 +238,64 @@ TEST_F(EcrRequests, NamesOutsideTheFolderAndRequestsOutOfPlace) {
     EXPECT_EQ(Names(m_dir / "ecr"), std::vector<std::string>{"LINK"});
 }
 
+TEST_F(EcrRequests, NamesUpToTheLongestAllowedAreReceived) {
+    Hello();
+    const std::vector<std::uint8_t> block = {'a', 'b', 'c'};
+    const auto crc = netproto::Crc32(block.data(), block.size());
+    for (const std::size_t length : {std::size_t(200), std::size_t(243), std::size_t(255)}) {
+        const std::string name = "F" + std::string(length - 5, 'x') + ".DAT";
+        SCOPED_TRACE(length);
+        const auto put = Ask(netproto::FrameType::Put, Put(name, 3));
+        ASSERT_EQ(put.type, netproto::FrameType::Ack) << netproto::ErrorPayloadText(put);
+        ASSERT_EQ(Ask(netproto::FrameType::Data, block).type, netproto::FrameType::Ack);
+        ASSERT_EQ(Ask(netproto::FrameType::End, End(3, crc)).type, netproto::FrameType::Ack);
+        EXPECT_EQ(ReadFile(m_dir / ("ecr/" + name)), "abc");
+    }
+    EXPECT_EQ(Names(m_dir / "ecr").size(), 3u);  // no temporary file left
+}
+
+TEST_F(EcrRequests, AFileLargerThanTheFreeSpaceIsRefusedAtPut) {
+    Hello();
+    const auto put = Ask(netproto::FrameType::Put, Put("FILE020P.DAT", std::uint64_t(1) << 62));
+    EXPECT_EQ(put.type, netproto::FrameType::Error);
+    EXPECT_NE(netproto::ErrorPayloadText(put).find("no room"), std::string::npos);
+    EXPECT_TRUE(Names(m_dir / "ecr").empty());
+}
+
+// The PC asks for a block size; an ECR that answers with a larger one breaks the protocol.
+TEST(PcSide, ALargerBlockThanAskedIsRefused) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    struct Case {
+        std::uint32_t asked;
+        std::uint32_t answered;
+        bool taken;
+    };
+    for (const Case& c : {Case{256 * 1024, 1u << 20, false}, Case{1024, 1025, false}, Case{256 * 1024, 1024, true},
+                          Case{4096, 4096, true}}) {
+        SCOPED_TRACE(c.answered);
+        std::thread ecr([fd = fds[1], c] {
+            netproto::CFdStream stream(::dup(fd), true);
+            netproto::CFrameChannel channel(stream);
+            netproto::Frame hello;
+            if (channel.Receive(hello, netproto::Clock::now() + 5s) != netproto::CFdStream::Io::Done)
+                return;
+            std::vector<std::uint8_t> payload{netproto::kVersion};
+            netproto::PutU32(payload, c.answered);
+            (void)channel.Send(netproto::EncodeFrame(netproto::FrameType::Ack, hello.seq, payload.data(), payload.size()),
+                               netproto::Clock::now() + 5s);
+        });
+        netproto::CFdStream stream(::dup(fds[0]), true);
+        netproto::LinkTiming timing = Quick();
+        timing.chunk = c.asked;
+        CProtoClient client(stream, timing);
+        std::string message;
+        EXPECT_EQ(client.Hello(message), c.taken ? CProtoClient::Outcome::Ok : CProtoClient::Outcome::LinkLost)
+            << message;
+        ecr.join();
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
 }  // namespace

@@ -1,0 +1,220 @@
+#include "CPgmFrame.h"
+
+#include "CDefScrInfo.h"
+#include "CJexMsgBox.h"
+#include "CPgmView.h"
+#include "JexDisplayText.h"
+#include "PgmStartup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr _ScreenDefinition_Rect kFirstPlace{40, 20, 520, 400};
+// Window position and font value: the groups of the screen's section the frame writes.
+constexpr std::uint32_t kPlacementFlags = DEFSCR_MASK_POSITION | DEFSCR_MASK_ZOOM;
+
+QAction* AddAction(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(name);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (menu != nullptr)
+        menu->addAction(action);
+    else
+        owner->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+CPgmFrame::CPgmFrame(std::unique_ptr<CTxtDoc> doc, QWidget* parent) : QMainWindow(parent), m_doc(std::move(doc))
+{
+    setObjectName("CPgmFrame");
+    setWindowTitle(PgmDocKindTitle(PgmDocKind::Program));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_view = new CPgmView(*m_doc, this);
+    setCentralWidget(m_view);
+
+    _ScreenDefinition_InterfaceTable table;
+    const bool stored = CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table);
+    m_view->SetFontFace(QString::fromStdString(PgmEditorFontFace()));
+    m_view->SetFontSize(PgmStartFontSize(stored && (table.mask & DEFSCR_MASK_ZOOM) ? table.zoomSelect : 0));
+
+    BuildMenus();
+    BuildBars();
+    connect(m_view, &CPgmView::ModifiedChanged, this, &CPgmFrame::UpdateCommands);
+    connect(m_view, &CPgmView::OverwriteChanged, this, [this](bool on) { m_overwrite->setEnabled(on); });
+    UpdateCommands();
+    m_view->setFocus();
+}
+
+CPgmFrame::~CPgmFrame() = default;
+
+QAction* CPgmFrame::Action(const char* name) const { return findChild<QAction*>(name); }
+
+void CPgmFrame::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("File(&F)"));
+    connect(AddAction(this, file, "actionClose", tr("Close(&C)"), QKeySequence("Ctrl+C")), &QAction::triggered,
+            this, &CPgmFrame::OnFileClose);
+    connect(AddAction(this, file, "actionSave", tr("Save(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this,
+            &CPgmFrame::OnFileSave);
+    file->addSeparator();
+    connect(AddAction(this, file, "actionExit", tr("Exit(&X)"), QKeySequence("Ctrl+X")), &QAction::triggered, this,
+            &CPgmFrame::OnFileClose);
+
+    QMenu* edit = menuBar()->addMenu(tr("Edit(&E)"));
+    connect(AddAction(this, edit, "actionCut", tr("Cut(&U)"), QKeySequence("Ctrl+U")), &QAction::triggered, m_view,
+            &CPgmView::OnEditCut);
+    connect(AddAction(this, edit, "actionCopy", tr("Copy(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered,
+            m_view, &CPgmView::OnEditCopy);
+    connect(AddAction(this, edit, "actionPaste", tr("Paste(&P)"), QKeySequence("Ctrl+P")), &QAction::triggered,
+            m_view, &CPgmView::OnEditPaste);
+    connect(AddAction(this, edit, "actionRangePaste", tr("Range Paste(&R)..."), QKeySequence("Ctrl+R")),
+            &QAction::triggered, m_view, &CPgmView::OnEditRangePaste);
+    edit->addSeparator();
+    connect(AddAction(this, edit, "actionFind", tr("Find(&F)..."), QKeySequence("Ctrl+F")), &QAction::triggered,
+            m_view, &CPgmView::OnEditFind);
+    connect(AddAction(this, edit, "actionZoom", tr("Zoom"), QKeySequence()), &QAction::triggered, m_view,
+            &CPgmView::OnEditZoom);
+
+    connect(AddAction(this, nullptr, "actionAbout", tr("About"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
+            &CPgmFrame::OnAppAbout);
+    // Bound so that the key does nothing in the editor rather than reach a cell.
+    AddAction(this, nullptr, "actionNothing", QString(), QKeySequence("Ctrl+H"));
+}
+
+void CPgmFrame::BuildBars()
+{
+    QToolBar* info = addToolBar(tr("Information"));
+    info->setObjectName("informationBar");
+    info->setMovable(false);
+    std::string branch, ecr;
+    CDefScrInfo().GetCurrBrnAndECR("", branch, ecr);
+    for (const QString& text : {tr("Branch Name : ") + JexToDisplay(branch), tr("ECR type : ") + JexToDisplay(ecr),
+                                tr("File Name : ") + JexToDisplay(m_doc->GetFileName())}) {
+        auto* pane = new QLabel(text, info);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setMargin(2);
+        info->addWidget(pane);
+    }
+    addToolBarBreak();
+
+    QToolBar* tools = addToolBar(tr("Edit"));
+    tools->setObjectName("editToolBar");
+    tools->setMovable(false);
+    tools->addAction(Action("actionCut"));
+    tools->addAction(Action("actionCopy"));
+    tools->addAction(Action("actionPaste"));
+    tools->addAction(Action("actionRangePaste"));
+    tools->addSeparator();
+    // The toolbar's Find repeats the last search without its dialog.
+    auto* findNext = new QAction(tr("Find"), this);
+    findNext->setObjectName("actionFindNext");
+    connect(findNext, &QAction::triggered, m_view, &CPgmView::OnEditFindNext);
+    tools->addAction(findNext);
+    tools->addSeparator();
+    tools->addAction(Action("actionZoom"));
+
+    for (const char* indicator : {"OVR", "CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(indicator, this);
+        label->setObjectName(QString("indicator") + indicator);
+        label->setEnabled(false);
+        statusBar()->addPermanentWidget(label);
+        if (m_overwrite == nullptr)
+            m_overwrite = label;
+    }
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void CPgmFrame::UpdateCommands()
+{
+    Action("actionSave")->setEnabled(m_doc->IsModified());
+}
+
+void CPgmFrame::ShowPlaced()
+{
+    _ScreenDefinition_InterfaceTable table;
+    _ScreenDefinition_Rect rect = kFirstPlace;
+    if (CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table) && !table.rect.IsEmpty())
+        rect = table.rect;
+    move(rect.left, rect.top);
+    resize(rect.right - rect.left, rect.bottom - rect.top);
+    showNormal();
+}
+
+void CPgmFrame::StorePlacement()
+{
+    if (m_placementStored)
+        return;
+    m_placementStored = true;
+    _ScreenDefinition_InterfaceTable table;
+    if (!CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table))
+        return;
+    const QRect frame = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
+    table.mask = kPlacementFlags;
+    table.rect = _ScreenDefinition_Rect{frame.left(), frame.top(), frame.left() + frame.width(),
+                                        frame.top() + frame.height()};
+    table.zoomSelect = PgmStoredFontValue(m_view->FontSize());
+    (void)CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table);
+}
+
+bool CPgmFrame::OnFileSave()
+{
+    // An open edit box goes into its cell as it stands.
+    m_view->Grid()->EndEdit(true);
+    CTxtDoc::SaveResult result = m_doc->Save();
+    if (result == CTxtDoc::SaveResult::ChangedOnDisk) {
+        const QString question =
+            tr("%1 has been changed by another program since it was opened.\n"
+               "Do you want to replace it with your changes?")
+                .arg(JexToDisplay(m_doc->GetFileName()));
+        if (CJexMsgBox::Question(this, question, {}, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+            QMessageBox::Yes)
+            return false;
+        result = m_doc->Save(true);
+    }
+    if (result == CTxtDoc::SaveResult::WriteFailed) {
+        CJexMsgBox::Beep();
+        CJexMsgBox::Error(this, tr("File cannot be written."));
+        return false;
+    }
+    setWindowTitle(PgmDocKindTitle(PgmDocKind::Program));
+    UpdateCommands();
+    return true;
+}
+
+void CPgmFrame::OnFileClose() { close(); }
+
+void CPgmFrame::OnAppAbout()
+{
+    CJexMsgBox::Information(this, tr("Jex Program Editor\nVersion %1").arg(QStringLiteral(JEX_PGMEDIT_VERSION)),
+                            tr("About Jex_Pgmedit"));
+}
+
+void CPgmFrame::closeEvent(QCloseEvent* event)
+{
+    m_view->Grid()->EndEdit();
+    if (m_doc->IsModified()) {
+        const QString question = tr("Save changes to %1?").arg(JexToDisplay(m_doc->GetFileName()));
+        const auto answer = CJexMsgBox::Question(this, question, {},
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                 QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnFileSave())) {
+            event->ignore();
+            return;
+        }
+    }
+    StorePlacement();
+    event->accept();
+}

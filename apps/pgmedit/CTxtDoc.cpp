@@ -1,0 +1,327 @@
+#include "CTxtDoc.h"
+
+#include "CFileInf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CTxtDoc::CTxtDoc() : m_profile(std::string()) {}
+
+CTxtDoc::CTxtDoc(CCutilProfile profile) : m_profile(std::move(profile)) {}
+
+const char* CTxtDoc::LoadMessage(LoadResult result)
+{
+    switch (result) {
+    case LoadResult::Memory:
+        return "Memory cannot be allocated.";
+    case LoadResult::NoFileInfo:
+        return "File information cannot be found.";
+    case LoadResult::NoPgmFields:
+        return "PGM field definition cannot be found.";
+    case LoadResult::NoBitFields:
+        return "BIT field definition cannot be found";
+    case LoadResult::Ok:
+    case LoadResult::CannotOpen:
+        break;
+    }
+    return "";
+}
+
+CTxtDoc::LoadResult CTxtDoc::OnOpenDocument(const std::string& path, std::string_view comment,
+                                            std::string_view ecrType)
+{
+    m_path = path;
+    std::string bytes;
+    const DiskStamp stamp = StampOf(path);
+    switch (EcrText::ReadWholeFile(path, bytes)) {
+    case EcrText::Error::None:
+        break;
+    case EcrText::Error::Memory:
+        return LoadResult::Memory;
+    default:
+        return LoadResult::CannotOpen;
+    }
+    const LoadResult loaded = LoadBytes(std::move(bytes), comment, ecrType);
+    if (loaded != LoadResult::Ok)
+        return loaded;
+    // The stamp of the bytes that were read: a change made while reading counts as a change.
+    m_stamp = stamp;
+    if (!LoadFieldDef(path))
+        return LoadResult::NoFileInfo;
+    if (m_fields.empty())
+        return LoadResult::NoPgmFields;
+    if (!LoadBitFieldDef(path))
+        return LoadResult::NoBitFields;
+    return LoadResult::Ok;
+}
+
+CTxtDoc::LoadResult CTxtDoc::LoadBytes(std::string bytes, std::string_view comment, std::string_view ecrType)
+{
+    m_modified = false;
+    m_padding = PgmRules::PaddingFor(ecrType);
+    m_bytes = std::move(bytes);
+    m_layout = EcrText::FindLayout(m_bytes);
+    // A longer comment line grows the buffer; ask for exactly that much so that the file is
+    // not held twice over.
+    const std::size_t newLine = comment.empty() ? 0 : comment.size() + 7;
+    if (newLine > m_layout.cLine.size()) {
+        try {
+            m_bytes.reserve(m_bytes.size() + (newLine - m_layout.cLine.size()));
+        } catch (const std::bad_alloc&) {
+            return LoadResult::Memory;
+        }
+    }
+    const EcrText::CommentChange change = EcrText::ReplaceComment(m_bytes, m_layout, comment);
+    if (change.modified)
+        m_modified = true;
+    return LoadResult::Ok;
+}
+
+void CTxtDoc::SetFieldDefinitions(CFieldList fields) { m_fields = std::move(fields); }
+
+const CField* CTxtDoc::Field(int field) const
+{
+    if (field < 0 || field >= GetFieldCount())
+        return nullptr;
+    return m_fields[static_cast<std::size_t>(field)].get();
+}
+
+int CTxtDoc::GetFieldWidth(int field) const
+{
+    const CField* f = Field(field);
+    return f ? std::max(0, f->length) : 0;
+}
+
+bool CTxtDoc::IsFieldEditable(int field) const
+{
+    const CField* f = Field(field);
+    return f && f->editable != 0;
+}
+
+bool CTxtDoc::GetFieldMask(int field, std::string& mask) const
+{
+    const CField* f = Field(field);
+    mask = f ? f->mask : std::string();
+    return !mask.empty();
+}
+
+std::int32_t CTxtDoc::GetFieldNumber(int field) const
+{
+    const CField* f = Field(field);
+    return f ? f->id : 0;
+}
+
+int CTxtDoc::GetFieldType(int field) const
+{
+    const CField* f = Field(field);
+    return f ? f->fieldClass : FIELD_CLASS_NUMERIC;
+}
+
+std::string CTxtDoc::GetFieldTitle(int field) const
+{
+    const CField* f = Field(field);
+    return f ? f->title : std::string();
+}
+
+bool CTxtDoc::AllFieldsEditable() const
+{
+    return std::all_of(m_fields.begin(), m_fields.end(), [](const auto& f) { return f->editable != 0; });
+}
+
+bool CTxtDoc::LoadFieldDef(std::string_view path)
+{
+    CFileInf inf;
+    if (!m_profile.GetFileInf(path, inf))
+        return false;
+    CFieldList fields;
+    m_profile.GetPGMField(path, fields);
+    m_fields = std::move(fields);
+    return true;
+}
+
+bool CTxtDoc::LoadBitFieldDef(std::string_view path)
+{
+    const bool hasBitField = std::any_of(m_fields.begin(), m_fields.end(),
+                                         [](const auto& f) { return f->fieldClass == FIELD_CLASS_BIT; });
+    if (!hasBitField)
+        return true;
+    if (!m_profile.IsBitInfoExists(path, m_fields))
+        return true;
+    if (m_profile.IsSpecialBITFile(path) &&
+        !m_profile.CheckRecCount(static_cast<int>(std::min<std::size_t>(m_layout.recordCount, INT32_MAX)), path))
+        return false;
+    m_bitFields.RemoveObjects();
+    return m_profile.GetBITField(path, m_bitFields, m_fields);
+}
+
+std::optional<EcrText::FieldSpan> CTxtDoc::FieldSpan(std::size_t record, int field) const
+{
+    const CField* f = Field(field);
+    if (!f || f->fieldNo <= 0)
+        return std::nullopt;
+    return EcrText::LocateField(m_bytes, m_layout, record, static_cast<std::size_t>(f->fieldNo));
+}
+
+void CTxtDoc::GetField(std::size_t record, int field, std::string& value) const
+{
+    const CField* f = Field(field);
+    const std::size_t width = static_cast<std::size_t>(GetFieldWidth(field));
+    if (!f || f->fieldNo <= 0 || record >= m_layout.recordCount) {
+        value.assign(width, ' ');
+        return;
+    }
+    value = EcrText::ReadField(m_bytes, m_layout, record, static_cast<std::size_t>(f->fieldNo), width);
+}
+
+std::string CTxtDoc::GetField(std::size_t record, int field) const
+{
+    std::string value;
+    GetField(record, field, value);
+    return value;
+}
+
+bool CTxtDoc::SetField(std::size_t record, int field, std::string_view value)
+{
+    const CField* f = Field(field);
+    if (!f || f->fieldNo <= 0)
+        return false;
+    const std::string padded =
+        PgmRules::PadValue(value, static_cast<std::size_t>(GetFieldWidth(field)), f->fieldClass, m_padding);
+    if (EcrText::WriteField(m_bytes, m_layout, record, static_cast<std::size_t>(f->fieldNo), padded) !=
+        EcrText::Error::None)
+        return false;
+    m_modified = true;
+    return true;
+}
+
+std::optional<CTxtDoc::Found> CTxtDoc::Find(std::size_t fromRecord, int field, std::string_view text, bool up) const
+{
+    const std::size_t width = static_cast<std::size_t>(GetFieldWidth(field));
+    if (text.empty() || text.size() > width || m_layout.recordLength == 0)
+        return std::nullopt;
+    // The part of the field a match must lie in.
+    const auto within = [&](std::size_t record) -> std::optional<std::pair<std::size_t, std::size_t>> {
+        const auto span = FieldSpan(record, field);
+        if (!span)
+            return std::nullopt;
+        return std::make_pair(span->begin, span->begin + std::min(span->length, width));
+    };
+    if (up) {
+        for (std::size_t r = std::min(fromRecord, m_layout.recordCount); r-- > 0;) {
+            const auto range = within(r);
+            if (!range)
+                continue;
+            const std::string_view value(m_bytes.data() + range->first, range->second - range->first);
+            const std::size_t at = value.find(text);
+            if (at != std::string_view::npos)
+                return Found{r, at};
+        }
+        return std::nullopt;
+    }
+    // Down: let memmem run over the records and look at the field only where it stops, so that
+    // a search through every record costs little more than one pass over the bytes.
+    const std::size_t header = m_layout.headerLength;
+    const std::size_t length = m_layout.recordLength;
+    const std::size_t end = header + m_layout.recordCount * length;
+    std::size_t pos = header + (fromRecord + 1) * length;
+    while (pos < end && fromRecord + 1 < m_layout.recordCount) {
+        const void* hit = ::memmem(m_bytes.data() + pos, end - pos, text.data(), text.size());
+        if (hit == nullptr)
+            return std::nullopt;
+        const std::size_t offset = static_cast<std::size_t>(static_cast<const char*>(hit) - m_bytes.data());
+        const std::size_t record = (offset - header) / length;
+        const auto range = within(record);
+        if (range && offset < range->first) {
+            pos = range->first;
+            continue;
+        }
+        if (range && offset + text.size() <= range->second)
+            return Found{record, offset - range->first};
+        pos = header + (record + 1) * length;
+    }
+    return std::nullopt;
+}
+
+std::string CTxtDoc::GetFileName() const
+{
+    const std::size_t slash = m_path.find_last_of("/\\");
+    return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+CTxtDoc::DiskStamp CTxtDoc::StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return DiskStamp{true,
+                     static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool CTxtDoc::ChangedOnDisk() const
+{
+    return m_stamp.valid && StampOf(m_path) != m_stamp;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+CTxtDoc::SaveResult CTxtDoc::Save(bool overwriteChanged)
+{
+    if (!overwriteChanged && ChangedOnDisk())
+        return SaveResult::ChangedOnDisk;
+    // Through a link the file it points at is replaced, not the link.
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(m_path, ec);
+    if (ec)
+        target = m_path;
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return SaveResult::WriteFailed;
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0644);
+    bool ok = WriteAll(fd, m_bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return SaveResult::WriteFailed;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    m_stamp = StampOf(m_path);
+    m_modified = false;
+    return SaveResult::Saved;
+}
