@@ -18,10 +18,12 @@ public:
     // Limits that end a transfer with a dead, silent or trickling server within 15 seconds.
     static constexpr long kConnectTimeoutMs = 5000;
     static constexpr long kResponseTimeoutS = 5;
-    // The low-speed rule: a transfer that moves fewer than kLowSpeedBytes within
-    // kLowSpeedTimeS (a stalled one among them) ends with a failure.
-    static constexpr long kLowSpeedBytes = 1024;
-    static constexpr long kLowSpeedTimeS = 10;
+    // The low-speed rule: a transfer that moves fewer than kLowSpeedBytesPerS bytes a second
+    // for kLowSpeedTimeS seconds in a row (a stalled one among them) ends with a failure. The
+    // speed is libcurl's average over the last few seconds, so a transfer that stops dead
+    // ends about ten seconds later.
+    static constexpr long kLowSpeedBytesPerS = 100;
+    static constexpr long kLowSpeedTimeS = 5;
 
 private:
     std::string Url(const std::string& name) const;

@@ -76,6 +76,8 @@ const Fault kFaults[] = {
      [](IniText::FileCalls& c) { c.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }},
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 class IniFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(IniFault, TheWriteFailsAndTheFileStaysAsItWas)

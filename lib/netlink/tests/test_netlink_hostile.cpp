@@ -16,7 +16,8 @@ using netproto::FrameType;
 
 // The documented limit of a call with a silent, absent or raving ECR ("about 9 s").
 constexpr auto kCallLimit = 9s;
-// The low-speed rule: fewer than 1 KiB of a file's data within 10 s ends the call.
+// The low-speed rule: fewer than 1 KiB of a file's data within 10 s ends the call (on FTP, a
+// speed below 100 bytes a second for 5 s, as libcurl averages it).
 constexpr auto kLowSpeedWindow = 10s;
 // What a loaded test machine may add to a limit.
 constexpr auto kMargin = 1500ms;
@@ -181,6 +182,8 @@ struct FloodCase {
     std::function<void(int fd, const std::atomic<bool>& stop)> serve;
 };
 
+void PrintTo(const FloodCase& c, std::ostream* out) { *out << c.name; }
+
 class FloodingEcr : public HostileEcr, public ::testing::WithParamInterface<FloodCase> {};
 
 TEST_P(FloodingEcr, EndsTheCallWithinTheLimit) {
@@ -310,6 +313,8 @@ struct FtpCase {
     std::chrono::milliseconds limit;
     const char* says;
 };
+
+void PrintTo(const FtpCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileFtp : public BranchFixture, public ::testing::WithParamInterface<FtpCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <cstdint>
@@ -107,17 +108,43 @@ private:
 
 } // namespace
 
-std::unique_ptr<CByteSource> CDiskStore::OpenInput(const std::string& name)
+std::unique_ptr<CByteSource> CDiskStore::OpenInput(const std::string& name, EInputProblem* problem)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (problem)
+        *problem = EInputProblem::Missing;
+    // Opened without waiting: opening a FIFO would otherwise wait for a writer.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (problem && !S_ISDIR(st.st_mode))
+            *problem = EInputProblem::NotRegular;
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<CFdSource>(fd);
+}
+
+bool CDiskStore::IsReportFolder(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return false;
+    // The folders of devices and kernel files take writes from the superuser, but a report
+    // has no business there ("RegLogDump /dev/stdin" would write into /dev).
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real)
+        return false;
+    const std::string path(real);
+    std::free(real);
+    auto within = [&path](const std::string& system) {
+        return path == system || path.starts_with(system + "/");
+    };
+    if (within("/dev/shm"))
+        return true;
+    return !within("/dev") && !within("/proc") && !within("/sys");
 }
 
 std::unique_ptr<CByteSink> CDiskStore::CreateOutput(const std::string& name)

@@ -5,7 +5,9 @@
 
 class CDiskStore final : public CFileStore {
 public:
-    std::unique_ptr<CByteSource> OpenInput(const std::string& name) override;
+    std::unique_ptr<CByteSource> OpenInput(const std::string& name,
+                                           EInputProblem* problem = nullptr) override;
+    bool IsReportFolder(const std::string& folder) override;
     // Writes into a temporary file beside the target and renames it over the target on
     // Close, so a report that fails half way leaves the previous one intact.
     std::unique_ptr<CByteSink> CreateOutput(const std::string& name) override;

@@ -39,10 +39,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<CByteSource> CMemoryStore::OpenInput(const std::string& name)
+std::unique_ptr<CByteSource> CMemoryStore::OpenInput(const std::string& name, EInputProblem* problem)
 {
+    if (problem)
+        *problem = special.count(name) != 0 ? EInputProblem::NotRegular : EInputProblem::Missing;
     const auto it = files.find(name);
-    if (it == files.end())
+    if (it == files.end() || special.count(name) != 0)
         return nullptr;
     return std::make_unique<CStoredSource>(it->second);
 }
@@ -52,6 +54,11 @@ std::unique_ptr<CByteSink> CMemoryStore::CreateOutput(const std::string& name)
     if (readOnly.count(name) != 0)
         return nullptr;
     return std::make_unique<CStoredSink>(files, name);
+}
+
+bool CMemoryStore::IsReportFolder(const std::string& folder)
+{
+    return closedFolders.count(folder) == 0;
 }
 
 bool CMemoryStore::Remove(const std::string& name)

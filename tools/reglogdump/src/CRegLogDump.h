@@ -1,6 +1,7 @@
 #pragma once
 // CRegLogDump: the analyzer as a program. It identifies the ECR file named on the command
-// line, writes its report beside it, and says on the console what went wrong.
+// line, writes its report beside it (or into the folder given with -o), and says on the
+// console where the report went or what went wrong.
 
 #include "CFileStore.h"
 #include "CCsvRowWriter.h"
@@ -22,7 +23,7 @@ public:
 
 private:
     int RunCsv(const std::string& input, const std::string& output, ECsvReport report, bool raw);
-    int RunSettingsDump(const std::string& input);
+    int RunSettingsDump(const std::string& input, const std::string& base);
     std::unique_ptr<CByteSink> Create(const std::string& input, const std::string& output);
     bool Finish(CByteSink& sink, const std::string& output);
 

@@ -15,6 +15,17 @@ std::string_view From(std::string_view line, std::size_t pos)
     return pos < line.size() ? line.substr(pos) : std::string_view();
 }
 
+// Why fewer than three lines came: a read that failed, no byte at all, lines that end with a
+// bare CR (the reader sees one long line), or a file that simply ends early.
+EHeaderStatus Short(const CLineReader& reader, int lines, bool sawCr)
+{
+    if (reader.Failed())
+        return EHeaderStatus::ReadError;
+    if (lines == 0)
+        return EHeaderStatus::Empty;
+    return sawCr ? EHeaderStatus::CrLineEnds : EHeaderStatus::ShortHeader;
+}
+
 } // namespace
 
 SInputHeader ReadInputHeader(CByteSource& in)
@@ -22,8 +33,18 @@ SInputHeader ReadInputHeader(CByteSource& in)
     SInputHeader header;
     CLineReader reader(in);
     std::string_view line;
+    bool sawCr = false;
+    auto next = [&]() {
+        if (!reader.Next(line, kHeaderLineLimit)) {
+            header.status = Short(reader, header.lines, sawCr);
+            return false;
+        }
+        ++header.lines;
+        sawCr = sawCr || line.find('\r') != std::string_view::npos;
+        return true;
+    };
 
-    if (!reader.Next(line, kHeaderLineLimit))
+    if (!next())
         return header;
     if (!line.starts_with("\"C\"")) {
         header.status = EHeaderStatus::NoCHeader;
@@ -33,7 +54,7 @@ SInputHeader ReadInputHeader(CByteSource& in)
     // the first file in it, which may be any file.
     const bool dump = CodeValue::Decimal(From(line, 8)) == kSettingsDumpFile;
 
-    if (!reader.Next(line, kHeaderLineLimit))
+    if (!next())
         return header;
     if (!line.starts_with("\"H\"") && !line.starts_with("\"h\"")) {
         header.status = EHeaderStatus::NoHHeader;
@@ -41,7 +62,7 @@ SInputHeader ReadInputHeader(CByteSource& in)
     }
     header.headerCode = CodeValue::Decimal(From(line, 5));
 
-    if (!reader.Next(line, kHeaderLineLimit))
+    if (!next())
         return header;
     if (!line.starts_with("\"F\"") && !line.starts_with("\"f\"")) {
         header.status = EHeaderStatus::NoFHeader;

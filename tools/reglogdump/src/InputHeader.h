@@ -12,13 +12,17 @@ enum class EHeaderStatus {
     NoCHeader, // first line does not begin with "C"
     NoHHeader, // second line does not begin with "H" or "h"
     NoFHeader, // third line does not begin with "F" or "f"
-    ReadError  // fewer than three lines, or the file cannot be read
+    Empty,     // no byte at all
+    CrLineEnds, // fewer than three lines because the lines end with a bare CR
+    ShortHeader, // fewer than three lines
+    ReadError  // the file cannot be read
 };
 
 struct SInputHeader {
     EHeaderStatus status = EHeaderStatus::ReadError;
     std::int32_t headerCode = 0; // the ECR family: 36 or 38 for the logs analysed here
     std::int32_t fileNumber = 0;
+    int lines = 0; // header lines read
 };
 
 [[nodiscard]] SInputHeader ReadInputHeader(CByteSource& in);

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -63,9 +65,15 @@ TEST(RegLogDumpProgram, MessagesAndExitCodes)
         {"no file name", kOperationLog, {}, "USG>RegLogDump [FILE NAME]\n"},
         {"no such file", kOperationLog, {"NONE.TXT"}, "No input file [NONE.TXT]\n"},
         {"the file name comes first", kOperationLog, {"-v", "LOG.TXT"}, "No input file [-v]\n"},
-        {"empty file", "", {"LOG.TXT"}, "File read error\n"},
-        {"C line only", Join({kC}), {"LOG.TXT"}, "File read error\n"},
-        {"C and H lines only", Join({kC, kH36}), {"LOG.TXT"}, "File read error\n"},
+        // Nothing failed to read in these: each says what is wrong with the file.
+        {"empty file", "", {"LOG.TXT"}, "Empty input file [LOG.TXT]\n"},
+        {"C line only", Join({kC}), {"LOG.TXT"}, "Header incomplete: 1 of 3 lines [LOG.TXT]\n"},
+        {"C and H lines only", Join({kC, kH36}), {"LOG.TXT"}, "Header incomplete: 2 of 3 lines [LOG.TXT]\n"},
+        {"header without a line end", kC + "\r\n" + kH36, {"LOG.TXT"},
+         "Header incomplete: 2 of 3 lines [LOG.TXT]\n"},
+        {"CR-only line ends", kC + "\r" + kH36 + "\r" + kF148 + "\r" + kRecord + "\r", {"LOG.TXT"},
+         "Line ends are CR only, LF or CR LF expected [LOG.TXT]\n"},
+        {"-o without a folder", kOperationLog, {"LOG.TXT", "-o"}, "No output folder after -o\n"},
         {"no C line", Join({kH36, kC, kF148}), {"LOG.TXT"}, "No C header\n"},
         {"C line without quotes", Join({"C,n:P0148:", kH36, kF148}), {"LOG.TXT"}, "No C header\n"},
         {"a lone bad first line", "garbage", {"LOG.TXT"}, "No C header\n"},
@@ -114,7 +122,7 @@ TEST(RegLogDumpProgram, EachLogGoesToItsReport)
         store.files["LOG.TXT"] = Join({kC, c.header, c.f});
         const SRun run = RunProgram(store, {"LOG.TXT"});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.console, "");
+        EXPECT_EQ(run.console, "Report written to [LOG.csv]\n");
         EXPECT_EQ(store.files["LOG.csv"], Join({kC, c.header, c.f, c.heading}));
     }
 }
@@ -297,13 +305,86 @@ TEST_F(RegLogDumpOnDisk, TheProgramPrintsToStandardOutputAndEndsWithItsExitCode)
     Write("LOG.TXT", kOperationLog);
     run = RunBinary("'" + Path("LOG.TXT") + "' -v 2>&1");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.console, "Report written to [" + Path("LOG.csv") + "]\n");
     EXPECT_EQ(Read("LOG.csv"), Join({kC, kH36, kF148, " ,ID,DATE,TIME,OPE,ERR,FUNC"}) + kRawRow);
 
     Write("BAD.TXT", Join({kC, kH36}));
     run = RunBinary("'" + Path("BAD.TXT") + "' 2>&1");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.console, "File read error\n");
+    EXPECT_EQ(run.console, "Header incomplete: 2 of 3 lines [" + Path("BAD.TXT") + "]\n");
+
+    run = RunBinary("--help 2>&1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.console.rfind("USG>RegLogDump [FILE NAME] [-v] [-o FOLDER]\n", 0), 0u) << run.console;
+}
+
+// What is no regular file is never read: a FIFO without a writer would block the program, a
+// device like /dev/zero would keep it busy for ever. Each run is stopped by its id if it hangs.
+TEST_F(RegLogDumpOnDisk, NoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = Path("FIFO.TXT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::execl(REGLOGDUMP_PROGRAM, REGLOGDUMP_PROGRAM, input.c_str(), "-o", m_dir.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 250 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended)
+                ::usleep(20000);
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        std::string console(256, '\0');
+        const ssize_t got = ::read(out[0], console.data(), console.size());
+        console.resize(got > 0 ? std::size_t(got) : 0);
+        ::close(out[0]);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(console, "Not a regular file [" + input + "]\n");
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"FIFO.TXT"});
+}
+
+TEST_F(RegLogDumpOnDisk, ReportsGoIntoTheFolderGivenAndOnlyIntoANormalWritableOne)
+{
+    Write("in/LOG.TXT", kOperationLog);
+    fs::create_directories(m_dir / "out");
+    SRun run = Run({Path("in/LOG.TXT"), "-o", Path("out"), "-v"});
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_EQ(run.console, "Report written to [" + Path("out") + "/LOG.csv]\n");
+    EXPECT_EQ(Read("out/LOG.csv"), Join({kC, kH36, kF148, " ,ID,DATE,TIME,OPE,ERR,FUNC"}) + kRawRow);
+
+    // Not a folder, a missing one, a system folder: nothing is written anywhere.
+    Write("FILE", "x");
+    for (const std::string& folder : {Path("FILE"), Path("missing"), std::string("/dev"), std::string("/proc")}) {
+        SCOPED_TRACE(folder);
+        run = Run({Path("in/LOG.TXT"), "-o", folder});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.console, "Cannot write into folder [" + folder + "]\n");
+    }
+    EXPECT_FALSE(fs::exists("/dev/LOG.csv"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FILE", "in", "in/LOG.TXT", "out", "out/LOG.csv"}));
+
+    // A folder without write permission (the superuser writes anyway, so the run is skipped).
+    if (::geteuid() != 0) {
+        fs::permissions(m_dir / "in", fs::perms::owner_read | fs::perms::owner_exec);
+        run = Run({Path("in/LOG.TXT")});
+        fs::permissions(m_dir / "in", fs::perms::owner_all);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.console, "Cannot write into folder [" + Path("in") + "]\n");
+    }
 }
 
 } // namespace

@@ -91,7 +91,8 @@ TEST(RegLogDumpSettingsDump, WritesTheThreeReportsBesideTheDump)
     store.files["data/DUMP.TXT"] = SampleDump();
     const SRun run = RunProgram(store, "data/DUMP.TXT");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.console, "Report written to [data/DUMP_PGM5.txt]\nReport written to [data/DUMP_NETWORK.txt]\n"
+                           "Report written to [data/DUMP_F999.csv]\n");
 
     EXPECT_EQ(store.files["data/DUMP_PGM5.txt"],
               Join({"",
