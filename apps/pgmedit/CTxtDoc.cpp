@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <new>
 #include <utility>
 #include <vector>
@@ -40,28 +42,43 @@ CTxtDoc::LoadResult CTxtDoc::OnOpenDocument(const std::string& path, std::string
                                             std::string_view ecrType)
 {
     m_path = path;
+    // The profile is read while the file is: neither needs the other until both are in, and
+    // on a large file the two together then cost little more than the file alone.
+    std::future<Definitions> definitions;
+    try {
+        definitions = std::async(std::launch::async, [this, path] { return LoadDefinitions(path); });
+    } catch (const std::system_error&) {
+        definitions = std::async(std::launch::deferred, [this, path] { return LoadDefinitions(path); });
+    }
     std::string bytes;
     const DiskStamp stamp = StampOf(path);
-    switch (EcrText::ReadWholeFile(path, bytes)) {
-    case EcrText::Error::None:
-        break;
-    case EcrText::Error::Memory:
+    const EcrText::Error read = EcrText::ReadWholeFile(path, bytes);
+    const Definitions loaded = definitions.get();
+    if (read == EcrText::Error::Memory)
         return LoadResult::Memory;
-    default:
+    if (read != EcrText::Error::None)
         return LoadResult::CannotOpen;
-    }
-    const LoadResult loaded = LoadBytes(std::move(bytes), comment, ecrType);
-    if (loaded != LoadResult::Ok)
-        return loaded;
+    const LoadResult scanned = LoadBytes(std::move(bytes), comment, ecrType);
+    if (scanned != LoadResult::Ok)
+        return scanned;
     // The stamp of the bytes that were read: a change made while reading counts as a change.
     m_stamp = stamp;
-    if (!LoadFieldDef(path))
+    if (loaded == Definitions::NoFileInfo)
         return LoadResult::NoFileInfo;
     if (m_fields.empty())
         return LoadResult::NoPgmFields;
-    if (!LoadBitFieldDef(path))
+    if (loaded == Definitions::BitsFailed || (loaded == Definitions::BitsNeedCount && !LoadSpecialBits(path)))
         return LoadResult::NoBitFields;
     return LoadResult::Ok;
+}
+
+CTxtDoc::Definitions CTxtDoc::LoadDefinitions(const std::string& path)
+{
+    if (!LoadFieldDef(path))
+        return Definitions::NoFileInfo;
+    if (m_fields.empty())
+        return Definitions::Ready;
+    return PrepareBits(path);
 }
 
 CTxtDoc::LoadResult CTxtDoc::LoadBytes(std::string bytes, std::string_view comment, std::string_view ecrType)
@@ -150,14 +167,34 @@ bool CTxtDoc::LoadFieldDef(std::string_view path)
 
 bool CTxtDoc::LoadBitFieldDef(std::string_view path)
 {
+    switch (PrepareBits(path)) {
+    case Definitions::Ready:
+        return true;
+    case Definitions::BitsNeedCount:
+        return LoadSpecialBits(path);
+    case Definitions::NoFileInfo:
+    case Definitions::BitsFailed:
+        break;
+    }
+    return false;
+}
+
+CTxtDoc::Definitions CTxtDoc::PrepareBits(std::string_view path)
+{
     const bool hasBitField = std::any_of(m_fields.begin(), m_fields.end(),
                                          [](const auto& f) { return f->fieldClass == FIELD_CLASS_BIT; });
-    if (!hasBitField)
-        return true;
-    if (!m_profile.IsBitInfoExists(path, m_fields))
-        return true;
-    if (m_profile.IsSpecialBITFile(path) &&
-        !m_profile.CheckRecCount(static_cast<int>(std::min<std::size_t>(m_layout.recordCount, INT32_MAX)), path))
+    if (!hasBitField || !m_profile.IsBitInfoExists(path, m_fields))
+        return Definitions::Ready;
+    // A special bit file's layouts depend on its record count, known once the file is read.
+    if (m_profile.IsSpecialBITFile(path))
+        return Definitions::BitsNeedCount;
+    m_bitFields.RemoveObjects();
+    return m_profile.GetBITField(path, m_bitFields, m_fields) ? Definitions::Ready : Definitions::BitsFailed;
+}
+
+bool CTxtDoc::LoadSpecialBits(std::string_view path)
+{
+    if (!m_profile.CheckRecCount(static_cast<int>(std::min<std::size_t>(m_layout.recordCount, INT32_MAX)), path))
         return false;
     m_bitFields.RemoveObjects();
     return m_profile.GetBITField(path, m_bitFields, m_fields);

@@ -109,6 +109,13 @@ private:
     };
     static DiskStamp StampOf(const std::string& path);
 
+    // The profile's part of opening: fields, then bit fields as far as they can be had before
+    // the record count is known. Touches only the profile, the fields and the bit fields.
+    enum class Definitions { Ready, NoFileInfo, BitsNeedCount, BitsFailed };
+    Definitions LoadDefinitions(const std::string& path);
+    Definitions PrepareBits(std::string_view path);
+    bool LoadSpecialBits(std::string_view path);
+
     CCutilProfile m_profile;
     std::string m_path;
     std::string m_bytes;

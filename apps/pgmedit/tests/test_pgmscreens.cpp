@@ -263,6 +263,32 @@ TEST_F(PgmScreenTest, DraggingSelectsCharactersThatCutRemoves)
     EXPECT_EQ(TestDir::Read(m_path), m_expected);
 }
 
+TEST_F(PgmScreenTest, EnterOnTheLastRecordStaysAndARightClickStoresTheEdit)
+{
+    CJexMsgBoxRecorder boxes;
+    ASSERT_TRUE(Open());
+    const CTxtDoc& doc = m_frame->Document();
+    const std::size_t last = doc.GetRecordCount() - 1;
+    Key(Qt::Key_End);
+    Key(Qt::Key_Tab);
+    Type("Q");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Grid()->State().Record(), last);
+    EXPECT_EQ(doc.GetField(last, 1).substr(0, 1), "Q");
+
+    Type("W");
+    ASSERT_TRUE(Grid()->IsEditing());
+    QTimer::singleShot(50, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    QTest::mouseClick(Cells(), Qt::RightButton, {}, CharPoint(last - 1, 2, 0));
+    EXPECT_FALSE(Grid()->IsEditing());
+    EXPECT_EQ(doc.GetField(last, 1).substr(0, 2), "WQ");
+    EXPECT_EQ(Grid()->State().Record(), last - 1);
+    EXPECT_EQ(Grid()->State().Field(), 2);
+}
+
 TEST_F(PgmScreenTest, FileChangedOnDiskIsOverwrittenOnlyWhenTheOperatorSaysSo)
 {
     CJexMsgBoxRecorder boxes;
