@@ -128,6 +128,7 @@ CJexFullChkWnd::CJexFullChkWnd(QWidget* parent)
     m_listKeys->setDragEnabled(true);
     m_listKeys->setDragDropMode(QAbstractItemView::DragOnly);
     m_listKeys->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listKeys->setMinimumWidth(280);
     selectLayout->addWidget(objectLabel);
     selectLayout->addWidget(m_comboObject);
     auto* selectButtons = new QHBoxLayout;
@@ -201,6 +202,8 @@ QMenuBar* CJexFullChkWnd::MakeMenu()
 void CJexFullChkWnd::OnInitDialog()
 {
     const FullChkWnd::StoredScreen stored = FullChkWnd::ReadScreen();
+    // With no stored place the whole design area shows.
+    resize(1140, 720);
     if (!stored.rect.IsEmpty())
         setGeometry(stored.rect.left, stored.rect.top, stored.rect.right - stored.rect.left,
                     stored.rect.bottom - stored.rect.top);
@@ -258,8 +261,10 @@ void CJexFullChkWnd::RebuildList()
     for (const std::string* title : {&list[0].col1, &list[0].col2, &list[0].col3})
         titles << Latin(*title);
     m_listKeys->setHeaderLabels(titles);
+    // A column without a title holds nothing to choose by and takes no room.
     for (int column = 0; column < 3; ++column) {
         const int characters = titles[column].size();
+        m_listKeys->setColumnHidden(column, characters == 0);
         if (characters > 0)
             m_listKeys->setColumnWidth(column, characters * (column == 0 ? 8 : 10) + 10);
     }
