@@ -287,4 +287,26 @@ TEST_F(FullChkWndTest, ConsoleConvertOfTheDemoBranch)
     EXPECT_FALSE(Exists(Folder("Eastgate") + "/PROGRAM/FILE797P.TXT"));
 }
 
+TEST_F(FullChkWndTest, DemoLayoutsKeepTheBranchsTables)
+{
+    ObjectTable before;
+    ASSERT_EQ(ParseTableFile(ProgramFile("FILE795P.TXT"), before), TableReadStatus::Ok);
+    for (int imageType : {796, 797, 798, 799}) {
+        SCOPED_TRACE(imageType);
+        const std::string layout = std::string(JEX_DEMO_DIR) + "/Layouts/Eastgate_" + std::to_string(imageType) + ".pan";
+        ASSERT_EQ(FullChkWnd::ConsoleConvert({layout, imageType, "Eastgate"}), 0);
+    }
+    ObjectTable after;
+    ASSERT_EQ(ParseTableFile(ProgramFile("FILE795P.TXT"), after), TableReadStatus::Ok);
+    // Check windows 21 and 22 keep the tables and keys the branch had; the terrace gets four.
+    for (std::size_t i = 0; i < 2 * kWindowRecords; ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_TRUE(after[2 * kWindowRecords + 3].IsUsed());
+    EXPECT_FALSE(after[2 * kWindowRecords + 4].IsUsed());
+
+    // The designer then opens on the screen logo's image file.
+    auto window = Open();
+    EXPECT_EQ(window->Model().GetKeyList(kTypeBackground)[window->Model().GetBackgroundEntry()].col1, "FILE796P.TXT");
+}
+
 } // namespace
