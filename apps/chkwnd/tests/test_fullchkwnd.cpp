@@ -287,6 +287,70 @@ TEST_F(FullChkWndTest, ConsoleConvertOfTheDemoBranch)
     EXPECT_FALSE(Exists(Folder("Eastgate") + "/PROGRAM/FILE797P.TXT"));
 }
 
+TEST_F(FullChkWndTest, PropertiesOfAKey)
+{
+    auto window = Open();
+    ChooseImageType(*window, 798);
+    CChkWndModel& model = window->Model();
+    // A key whose function the system key list does not offer.
+    FunctionObject key;
+    key.record.SetShape(kShapeRectangle);
+    key.record.SetFunction(999);
+    key.SetEcr({100, 100, 300, 200});
+    key.back = MakeRgb(100, 100, 100);
+    key.text = MakeRgb(200, 200, 200);
+    key.record.SetColours(key.back, key.text);
+    key.record.SetDescription("OLD KEY");
+    key.record.SetSecondLine("LINE 2");
+
+    CJexPanObjDlg dialog(key, model);
+    dialog.show();
+    auto* type = dialog.findChild<QComboBox*>("comboType");
+    EXPECT_EQ(type->currentText(), "System Key(Rectangle)");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("swatchBack")->property("captionWhite").toBool());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("swatchText")->property("captionWhite").toBool());
+    EXPECT_FALSE(dialog.findChild<QComboBox*>("comboRecord")->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>("editTableNo")->isHidden());
+
+    // Choosing a function puts its key text into the description; the combos follow each other.
+    auto* function = dialog.findChild<QComboBox*>("comboFunction");
+    function->setCurrentIndex(2);
+    emit function->activated(2);
+    EXPECT_EQ(dialog.findChild<QComboBox*>("comboRegister")->currentText(), "SERVICE");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("editDescription")->text(), "SERVICE");
+
+    // A free function key offers the branch's records; a white swatch gets a black caption.
+    type->setCurrentIndex(type->findData(kTypeFreeFunctionRound));
+    EXPECT_TRUE(dialog.findChild<QComboBox*>("comboRecord")->isEnabled());
+    EXPECT_EQ(dialog.findChild<QComboBox*>("comboRecord")->itemText(1), "002");
+    dialog.SetColourChooser([](QColor) { return QColor(255, 255, 255); });
+    dialog.findChild<QPushButton*>("swatchBack")->click();
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("swatchBack")->property("captionWhite").toBool());
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Object().record.GetObjectType(), kTypeFreeFunctionRound);
+    EXPECT_EQ(dialog.Object().record.GetBackColour(), kWhite);
+    EXPECT_EQ(dialog.Object().record.GetSecondLine(), "                    ");   // emptied with the first entry
+}
+
+TEST_F(FullChkWndTest, PropertiesWithoutAFunctionStayOpen)
+{
+    std::filesystem::remove(Folder("Eastgate") + "/PROGRAM/FILE002P.TXT");   // no free function keys
+    auto window = Open();
+    FunctionObject key;
+    key.record.SetShape(kShapeRound);
+    key.record.SetFunction(41);
+    key.record.SetNumber(2);
+    key.SetEcr({100, 100, 300, 200});
+    CJexPanObjDlg dialog(key, window->Model());
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QComboBox*>("comboType")->currentText(), "Free Function(Round)");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"Null function"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Object().record, key.record);
+}
+
 TEST_F(FullChkWndTest, DemoLayoutsKeepTheBranchsTables)
 {
     ObjectTable before;
