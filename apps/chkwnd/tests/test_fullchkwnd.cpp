@@ -285,6 +285,11 @@ TEST_F(FullChkWndTest, ConsoleConvertOfTheDemoBranch)
     EXPECT_EQ(FullChkWnd::ConsoleConvert({Path("missing.pan"), 797, "Eastgate"}), 1);
     EXPECT_EQ(ProgramFile("FILE795P.TXT"), table);
     EXPECT_FALSE(Exists(Folder("Eastgate") + "/PROGRAM/FILE797P.TXT"));
+
+    // A table file the model cannot read is not replaced by empty windows behind the operator's back.
+    Write(Folder("Eastgate") + "/PROGRAM/FILE795P.TXT", "\"C\",\"n:P0795:\"\r\nbroken\r\n");
+    EXPECT_EQ(FullChkWnd::ConsoleConvert(options), 1);
+    EXPECT_EQ(ProgramFile("FILE795P.TXT"), "\"C\",\"n:P0795:\"\r\nbroken\r\n");
 }
 
 TEST_F(FullChkWndTest, PropertiesOfAKey)
