@@ -16,6 +16,8 @@ if [ ! -f "$demo/Base.ini" ]; then
   mkdir -p "$demo"
   cp -R "$here/demo/." "$demo/"
   for b in "$demo"/Data/ECR_Def/*/; do /usr/bin/python3 "$here/demo/tools/make_plu_file.py" "$b"*.ini "$b"PROGRAM || echo "No large PLU file for $b" >&2; done
+  # Eastgate's check windows, made from the demo's layouts by the designer's console convert.
+  for t in 796 797 798 799; do (cd "$demo" && "$build/bin/Jex_FullChkWnd" --convert "Layouts/Eastgate_$t.pan" --type "$t" --branch Eastgate > /dev/null) || echo "No check window $t for Eastgate" >&2; done
   echo "Demo installation copied to $demo"
 fi
 cd "$demo"
