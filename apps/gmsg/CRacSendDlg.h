@@ -36,10 +36,11 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // One notification of the worker (0-100 progress, 101-103 the end).
+    void OnNotify(int value);
 
 private:
     void StartWorker();
-    void OnNotify(int value);
     void OnWorkerFinished();
     void OnBnClickedCancel();
     void Finish(int final);
