@@ -14,6 +14,8 @@ packages=(
   # Communication library: FTP through libcurl, CRC-32 from zlib; its tests and benchmarks run a
   # local FTP server, a pseudo-terminal pair and curl itself as the FTP baseline.
   libcurl4-openssl-dev zlib1g-dev python3-pyftpdlib socat curl
+  # Graphic message sender: serial ports through Qt Serial Port.
+  qt6-serialport-dev
 )
 
 missing=()

@@ -40,7 +40,8 @@ void Ready(const std::string& what) {
 
 const char* EcrSimOptions::Usage() {
     return "usage: Jex_EcrSim --dir FOLDER (--tcp PORT [--bind ADDRESS] | --serial DEVICE [--speed BAUD])\n"
-           "                  [--silent] [--stop-after N] [--sync]\n";
+           "                  [--silent] [--stop-after N] [--sync]\n"
+           "       Jex_EcrSim --dir FOLDER --serial DEVICE --rac [--speed BAUD] [--sync]\n";
 }
 
 bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& options, std::string& message) {
@@ -98,6 +99,8 @@ bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& o
             options.answerLimit = 0;
         } else if (arg == "--sync") {
             options.durable = true;
+        } else if (arg == "--rac") {
+            options.rac = true;
         } else {
             message = "unknown option " + arg;
             return false;
@@ -111,10 +114,16 @@ bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& o
         message = "give exactly one of --tcp and --serial";
         return false;
     }
+    if (options.rac && options.tcp) {
+        message = "--rac takes packages on a serial line only";
+        return false;
+    }
     return true;
 }
 
 int CEcrSimulator::Run(const volatile std::sig_atomic_t* stop) {
+    if (m_options.rac)
+        return RunRac(stop);
     return m_options.tcp ? RunTcp(stop) : RunSerial(stop);
 }
 

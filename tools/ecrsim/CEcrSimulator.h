@@ -18,6 +18,7 @@ struct EcrSimOptions {
     std::uint32_t baudRate = 9600;
     long long answerLimit = -1;  // --silent is 0
     bool durable = false;
+    bool rac = false;  // take in RAC packages on the serial line instead of the protocol
 
     // False with a message (and the usage) for a command line we cannot take.
     [[nodiscard]] static bool Parse(const std::vector<std::string>& args, EcrSimOptions& options, std::string& message);
@@ -33,6 +34,7 @@ public:
 private:
     int RunTcp(const volatile std::sig_atomic_t* stop);
     int RunSerial(const volatile std::sig_atomic_t* stop);
+    int RunRac(const volatile std::sig_atomic_t* stop);  // EcrSimRac.cpp
 
     EcrSimOptions m_options;
 };

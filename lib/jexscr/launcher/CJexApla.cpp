@@ -1,12 +1,14 @@
 #include "CJexApla.h"
 
 #include "CDlgComSet.h"
+#include "CJexCtrlApi.h"
 #include "CJexBrmn.h"
 #include "CJexBrop.h"
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
 #include "JexDisplayText.h"
+#include "JexPath.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,6 +84,8 @@ void CJexApla::CreateMenu()
         item->setObjectName(prefix + QString::fromLatin1(info.name.data(), qsizetype(info.name.size())));
         m_menuItems[Index(info.func)] = item;
     }
+    m_functionGmsg = function->addAction("Graphic Message(&M)...");
+    m_functionGmsg->setObjectName("functionGmsg");
     function->addSeparator();
     m_functionExitorlak = function->addAction("Orlak Exit(&X)");
     m_functionExitorlak->setObjectName("functionExitorlak");
@@ -170,6 +174,7 @@ void CJexApla::ConnectControls()
     connect(item(JexAplaFunc::Grmnk), &QAction::triggered, this, &CJexApla::OnFunctionGrmnk);
     connect(item(JexAplaFunc::Pemn), &QAction::triggered, this, &CJexApla::OnFunctionPemn);
     connect(item(JexAplaFunc::Vrmn), &QAction::triggered, this, &CJexApla::OnHelpVrmn);
+    connect(m_functionGmsg, &QAction::triggered, this, &CJexApla::OnFunctionGmsg);
     connect(m_functionExitorlak, &QAction::triggered, this, &CJexApla::OnFunctionExitorlak);
 }
 
@@ -339,6 +344,21 @@ void CJexApla::RunToolProgram(JexAplaFunc func)
     const std::string path = m_rules.ToolPath(func, m_toolFolder);
     CToolRunner runner(this);
     (void)runner.Run(QFile::decodeName(QByteArray::fromStdString(path)), {}, {});
+}
+
+void CJexApla::RunGraphicMessageTool()
+{
+    std::string folder = m_toolFolder;
+    if (folder.empty() && !CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_BIN, folder))
+        return;
+    CToolRunner runner(this);
+    (void)runner.Run(QFile::decodeName(QByteArray::fromStdString(JexJoinPath(folder, "GMSG_TOOL"))), {}, {});
+}
+
+void CJexApla::OnFunctionGmsg()
+{
+    RunGraphicMessageTool();
+    ResetDlgBar();
 }
 
 void CJexApla::OnCbnSelchangeComboBrn(int index)

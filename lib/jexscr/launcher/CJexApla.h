@@ -64,6 +64,9 @@ protected:
     virtual void RunConversionScreenNotAvailable(int mode);
     // Starts a tool program beside the launcher and waits for it, the launcher hidden.
     virtual void RunToolProgram(JexAplaFunc func);
+    // Starts the graphic message sender beside the launcher in the same way. It reads none of
+    // the suite's settings, so no branch decides whether it is offered.
+    virtual void RunGraphicMessageTool();
 
     const CJexAplaRules& Rules() const { return m_rules; }
 
@@ -93,6 +96,7 @@ private:
     void OnFunctionGrmnk();
     void OnFunctionPemn();
     void OnHelpVrmn();
+    void OnFunctionGmsg();
     void OnFunctionExitorlak();
     void OnDestroy();
 
@@ -108,5 +112,6 @@ private:
     std::array<QToolButton*, 8> m_buttons{};   // in table order
     std::array<QAction*, 8> m_menuItems{};     // in table order
     QToolButton* m_buttonUnused = nullptr;
+    QAction* m_functionGmsg = nullptr;
     QAction* m_functionExitorlak = nullptr;
 };

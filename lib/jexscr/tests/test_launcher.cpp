@@ -157,8 +157,8 @@ TEST_F(LauncherTest, TitleMenusBarAndGrid)
     };
     EXPECT_EQ(texts("menuFunction"),
               (QStringList{"Branch Management(&B)...", "Auto Pgm Maintenance(&P)...", "Electronic Journal Z(&E)...",
-                           "Sound(&S)...", "Graphic LOGO(&G)...", "Touch Key(&T)...", "Full Check Window(&C)...", "--",
-                           "Orlak Exit(&X)"}));
+                           "Sound(&S)...", "Graphic LOGO(&G)...", "Touch Key(&T)...", "Full Check Window(&C)...",
+                           "Graphic Message(&M)...", "--", "Orlak Exit(&X)"}));
     EXPECT_EQ(texts("menuHelp"), (QStringList{"About Orlak(&A)..."}));
 
     EXPECT_EQ(apla.findChild<QLabel*>("labelEcr")->text(), "ECR:");
@@ -477,6 +477,31 @@ TEST_F(LauncherTest, ToolProgramStartedFromTheModalLauncherDoesNotEndIt)
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(backAfterTool);
     EXPECT_TRUE(exitAsked) << "the launcher ended while the tool ran";
+}
+
+// The graphic message sender is offered whatever the branch enables, and runs as a tool program.
+TEST_F(LauncherTest, GraphicMessageSenderRunsBesideTheLauncher)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("GMSG_TOOL", 0));
+    Open(apla);
+    apla.EnableBtn(kJexAplaDefaultMask);
+    QAction* item = apla.findChild<QAction*>("functionGmsg");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    bool hiddenWhileRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (apla.isVisible())
+            return;
+        hiddenWhileRunning = true;
+        poll.stop();
+        std::ofstream(Path("release")).put('x');
+    });
+    poll.start(10);
+    item->trigger();
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(apla.isVisible());
 }
 
 TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
