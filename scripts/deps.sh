@@ -14,6 +14,10 @@ packages=(
   # Communication library: FTP through libcurl, CRC-32 from zlib; its tests and benchmarks run a
   # local FTP server, a pseudo-terminal pair and curl itself as the FTP baseline.
   libcurl4-openssl-dev zlib1g-dev python3-pyftpdlib socat curl
+  # Installation and the Debian package: the checkers of desktop entries, metainfo and file
+  # types, gio to ask the file type database as a file manager does, and what cpack and lintian
+  # need to make and check the package.
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev fakeroot file lintian
 )
 
 missing=()
