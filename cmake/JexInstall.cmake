@@ -146,8 +146,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/demo/" DESTINATION "${JEX_INSTALL_DATAD
   PATTERN "CMakeLists.txt" EXCLUDE
   PATTERN "Env" EXCLUDE
   PATTERN ".keep" EXCLUDE
-  PATTERN ".gitattributes" EXCLUDE
-  PATTERN "*.py" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  PATTERN ".gitattributes" EXCLUDE)
 
 # Desktop entries, their icons, the file types and the metainfo file.
 foreach(entry IN LISTS jex_entries)
@@ -293,12 +292,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${JEX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Jex keeps the list of branches and how each one's electronic cash registers (ECRs) are
-reached (serial line, network with FTP, CF card), edits the ECRs' programming files through
-a profile of each model, sends files to the ECRs and receives them back, collects electronic
-journals, turns pictures and sounds into the ECRs' own files, designs the check window of a
-restaurant ECR, sends graphic messages over a serial port and analyses ECR logs.")
+# The summary is the first line of the package's description; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Jex keeps the list of branches and how each one's electronic cash
+registers (ECRs) are reached (serial line, network with FTP, CF card),
+edits the ECRs' programming files through a profile of each model, sends
+files to the ECRs and receives them back, collects electronic journals,
+turns pictures and sounds into the ECRs' own files, designs the check
+window of a restaurant ECR, sends graphic messages over a serial port and
+analyses ECR logs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CPACK_PACKAGING_INSTALL_PREFIX}/${JEX_INSTALL_PROGRAMDIR}")
