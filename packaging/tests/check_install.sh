@@ -194,8 +194,9 @@ if [ -d "$applications" ]; then
   cp "$applications/"*.desktop "$xdg/applications/" 2> /dev/null
 fi
 update-desktop-database "$xdg/applications" 2> /dev/null
+# The desktop entries start the programs by name, as found on the PATH.
 in_desktop() {
-  env -u XDG_CURRENT_DESKTOP XDG_DATA_DIRS="$xdg:/usr/share" XDG_DATA_HOME="$work/home/data" \
+  env -u XDG_CURRENT_DESKTOP PATH="$usr/$JEX_BINDIR:$PATH" XDG_DATA_DIRS="$xdg:/usr/share" XDG_DATA_HOME="$work/home/data" \
     XDG_CONFIG_HOME="$work/home/config" GIO_USE_VFS=local "$@"
 }
 content_type() { in_desktop gio info -a standard::content-type "$1" 2> /dev/null | sed -n 's/.*content-type: //p'; }
