@@ -181,6 +181,12 @@ if [ -n "$JEX_METAINFO" ]; then
   else
     pass "$JEX_METAINFO validates"
   fi
+  # With the tree: the desktop entry it launches and the icons are there.
+  if ! out="$(appstreamcli validate-tree --no-net "$usr" 2>&1)"; then
+    fail "the installed tree does not validate: $out"
+  else
+    pass "the installed tree validates (metainfo, desktop entry, icons)"
+  fi
 fi
 
 # ---- file types --------------------------------------------------------------------------------
