@@ -123,8 +123,12 @@ install(TARGETS ${jex_programs} ${jex_installed_libraries}
   RUNTIME DESTINATION "${JEX_INSTALL_PROGRAMDIR}" COMPONENT Runtime
   LIBRARY DESTINATION "${JEX_INSTALL_PROGRAMDIR}" COMPONENT Runtime)
 # The text files the check window editors read beside their program.
-install(DIRECTORY "${CMAKE_BINARY_DIR}/bin/" DESTINATION "${JEX_INSTALL_PROGRAMDIR}" COMPONENT Runtime
-  FILES_MATCHING PATTERN "funckey.txt" PATTERN "imessage.txt")
+# Looked for when installing, as the programs' build puts them beside the programs.
+install(CODE "
+  file(GLOB texts \"${CMAKE_BINARY_DIR}/bin/funckey.txt\" \"${CMAKE_BINARY_DIR}/bin/imessage.txt\")
+  if(texts)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${JEX_INSTALL_PROGRAMDIR}\" TYPE FILE FILES \${texts})
+  endif()" COMPONENT Runtime)
 
 # Links: made here in the build folder, relative, and installed as links.
 function(_jex_install_link link_dir link_name target_path)

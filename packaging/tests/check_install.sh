@@ -104,6 +104,17 @@ for library in $JEX_ALL_OUTSIDE_LIBRARIES; do
   fi
 done
 
+# The text files the check window editors read beside their program, where the build has them.
+for text in funckey.txt imessage.txt; do
+  if [ ! -f "$build/bin/$text" ]; then
+    skip "$text: not in this build"
+  elif cmp -s "$build/bin/$text" "$programs/$text"; then
+    pass "$text beside the programs"
+  else
+    fail "$text is not in the program folder"
+  fi
+done
+
 # Each program and library finds the libraries it links in the program folder, never in the
 # build folder, and carries no search path but its own folder.
 for file in "$programs"/*; do
