@@ -16,6 +16,10 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev python3-pyftpdlib socat curl
   # Graphic message sender: serial ports through Qt Serial Port.
   qt6-serialport-dev
+  # Installation and the Debian package: the checkers of desktop entries, metainfo and file
+  # types, gio to ask the file type database as a file manager does, and what cpack and lintian
+  # need to make and check the package.
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev fakeroot file lintian
 )
 
 missing=()
