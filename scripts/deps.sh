@@ -14,6 +14,9 @@ packages=(
   # Communication library: FTP through libcurl, CRC-32 from zlib; its tests and benchmarks run a
   # local FTP server, a pseudo-terminal pair and curl itself as the FTP baseline.
   libcurl4-openssl-dev zlib1g-dev python3-pyftpdlib socat curl
+  # Sound conversion: playback through Qt Multimedia and its GStreamer back-end (without both
+  # plugin sets the player can crash on any file).
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()
