@@ -4,11 +4,7 @@
 
 namespace {
 
-void PutBe16(std::string& out, std::size_t at, std::uint32_t value)
-{
-    out[at] = static_cast<char>((value >> 8) & 0xFF);
-    out[at + 1] = static_cast<char>(value & 0xFF);
-}
+void PutImageHeader(char* block, int width, int height);
 
 std::uint32_t Be16(std::string_view in, std::size_t at)
 {
@@ -36,12 +32,7 @@ std::string EncodeKeyBlock(const KeyFileTable& table, const RgbImage& picture)
     std::string block(table.BlockSize(), '\0');
     if (!table.Fits(picture.width, picture.height))
         return block;
-    const std::uint32_t length = static_cast<std::uint32_t>(picture.width * picture.height * 2 + 16);
-    PutBe16(block, 1, length >> 16);
-    PutBe16(block, 3, length & 0xFFFF);
-    PutBe16(block, 10, static_cast<std::uint32_t>(picture.width));
-    PutBe16(block, 12, static_cast<std::uint32_t>(picture.height));
-    PutBe16(block, 14, static_cast<std::uint32_t>(picture.width * 2));
+    PutImageHeader(block.data(), picture.width, picture.height);
     std::size_t at = 16;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -52,6 +43,60 @@ std::string EncodeKeyBlock(const KeyFileTable& table, const RgbImage& picture)
         }
     }
     return block;
+}
+
+namespace {
+
+void PutImageHeader(char* block, int width, int height)
+{
+    const std::uint32_t length = static_cast<std::uint32_t>(width * height * 2 + 16);
+    block[1] = static_cast<char>(length >> 24);
+    block[2] = static_cast<char>((length >> 16) & 0xFF);
+    block[3] = static_cast<char>((length >> 8) & 0xFF);
+    block[4] = static_cast<char>(length & 0xFF);
+    block[10] = static_cast<char>(width >> 8);
+    block[11] = static_cast<char>(width & 0xFF);
+    block[12] = static_cast<char>(height >> 8);
+    block[13] = static_cast<char>(height & 0xFF);
+    block[14] = static_cast<char>((width * 2) >> 8);
+    block[15] = static_cast<char>((width * 2) & 0xFF);
+}
+
+} // namespace
+
+bool AppendKeyBlock(const KeyFileTable& table, std::string_view bitmap, std::string& out)
+{
+    BmpHeaders h;
+    if (ReadBmpHeaders(bitmap, h) && h.bitCount == 24 && h.compression == 0 && h.planes == 1 && h.infoSize >= 40 &&
+        h.width > 0 && h.height != 0 && h.height > -kBmpMaxSide && h.height < kBmpMaxSide) {
+        const int width = h.width;
+        const bool topDown = h.height < 0;
+        const int height = topDown ? -h.height : h.height;
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+        if (!table.Fits(width, height) || h.offBits < 54 || h.offBits > bitmap.size() ||
+            stride * static_cast<std::uint64_t>(height) > bitmap.size() - h.offBits)
+            return false;
+        const std::size_t start = out.size();
+        out.resize(start + table.BlockSize(), '\0');
+        char* block = out.data() + start;
+        PutImageHeader(block, width, height);
+        auto* dst = reinterpret_cast<std::uint8_t*>(block + 16);
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(bitmap.data()) + h.offBits;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* src = pixels + static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride;
+            for (int x = 0; x < width; ++x, src += 3) {
+                const std::uint16_t v = KeyPixel(src[2], src[1], src[0]);
+                *dst++ = static_cast<std::uint8_t>(v & 0xFF);
+                *dst++ = static_cast<std::uint8_t>(v >> 8);
+            }
+        }
+        return true;
+    }
+    RgbImage picture;
+    if (DecodeBmp(bitmap, picture) != BmpError::None || !table.Fits(picture.width, picture.height))
+        return false;
+    out += EncodeKeyBlock(table, picture);
+    return true;
 }
 
 std::string BuildKeyFile(const KeyFileTable& table, EcrLayout layout, const std::vector<RgbImage>& pictures,

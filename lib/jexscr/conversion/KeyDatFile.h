@@ -41,6 +41,10 @@ std::uint16_t KeyPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // One key image block; the picture must fit (KeyFileTable::Fits).
 std::string EncodeKeyBlock(const KeyFileTable& table, const RgbImage& picture);
 
+// Appends the key image block of a bitmap file to out; false (out unchanged) when the bitmap
+// cannot be decoded or does not fit. 24-bit bitmaps go straight from their rows to the block.
+bool AppendKeyBlock(const KeyFileTable& table, std::string_view bitmap, std::string& out);
+
 // The whole file for these pictures, in button order.
 std::string BuildKeyFile(const KeyFileTable& table, EcrLayout layout, const std::vector<RgbImage>& pictures,
                          const EcrStamp& stamp);

@@ -67,17 +67,20 @@ void UTBmjex::ClearWorkFol(const std::string& folder)
 bool UTBmjex::MakeKeyDat(const std::string& programDir, const std::string& workDir, const std::vector<std::string>& names,
                          const KeyFileTable& table, EcrLayout layout)
 {
-    std::vector<RgbImage> pictures;
-    pictures.reserve(names.size());
+    EcrDataHeader header;
+    header.layout = layout;
+    header.fileNo = static_cast<std::uint16_t>(table.fileNo);
+    header.fieldId = static_cast<std::uint16_t>(table.fieldId);
+    header.recordSize = static_cast<std::uint32_t>(table.recordSize);
+    header.recordCount = static_cast<std::uint32_t>(names.size() * table.recordsPerKey);
+    header.stamp = EcrStampNow();
+    std::string file = BuildEcrDataHeader(header);
+    file.reserve(file.size() + names.size() * table.BlockSize());
+    std::string bitmap;
     for (const std::string& name : names) {
-        std::string bytes;
-        RgbImage picture;
-        if (!ConvReadFile(ConvJoin(workDir, name), bytes) || DecodeBmp(bytes, picture) != BmpError::None ||
-            !table.Fits(picture.width, picture.height))
+        if (!ConvReadFile(ConvJoin(workDir, name), bitmap) || !AppendKeyBlock(table, bitmap, file))
             return false;
-        pictures.push_back(std::move(picture));
     }
-    const std::string file = BuildKeyFile(table, layout, pictures, EcrStampNow());
     return ConvWriteFile(ConvJoin(programDir, EcrDataFileName(table.fileNo)), file);
 }
 

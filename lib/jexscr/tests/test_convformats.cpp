@@ -152,6 +152,29 @@ TEST(KeyDatFile, KeyImageBlockOf909)
     EXPECT_EQ(block.substr(16 + 8352), std::string(32, '\0'));
 }
 
+TEST(KeyDatFile, BlocksWrittenStraightFromBitmapRowsMatchThoseOfTheDecodedPicture)
+{
+    std::mt19937 random(9);
+    const std::string bottomUp = Bmp24(13, 7, [&](int, int) {
+        return Rgb{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+    });
+    std::string topDown = bottomUp;  // the same picture, rows stored the other way round
+    const std::size_t stride = 40;
+    for (int r = 0; r < 7; ++r)
+        topDown.replace(54 + r * stride, stride, bottomUp.substr(54 + (6 - r) * stride, stride));
+    Le32(topDown, 22, static_cast<std::uint32_t>(-7));
+    const std::string mono = Bmp1(20, 9, [](int x, int y) { return (x + y) % 3 == 0; });
+    for (const std::string* bitmap : std::initializer_list<const std::string*>{&bottomUp, &topDown, &mono}) {
+        std::string block = "x";
+        ASSERT_TRUE(AppendKeyBlock(kKeyFile909, *bitmap, block));
+        EXPECT_EQ(block, "x" + EncodeKeyBlock(kKeyFile909, Decode(*bitmap)));
+    }
+    std::string untouched = "x";
+    EXPECT_FALSE(AppendKeyBlock(kKeyFile909, bottomUp.substr(0, bottomUp.size() - 1), untouched));
+    EXPECT_FALSE(AppendKeyBlock(kKeyFile909, Bmp24Solid(100, 50, {0, 0, 0}), untouched));
+    EXPECT_EQ(untouched, "x");
+}
+
 TEST(KeyDatFile, ReverseGivesBackEveryPixelAtFiveBitsPerColour)
 {
     for (const KeyFileTable* table : {&kKeyFile910, &kKeyFile909}) {
