@@ -20,6 +20,9 @@ packages=(
   # types, gio to ask the file type database as a file manager does, and what cpack and lintian
   # need to make and check the package.
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev fakeroot file lintian
+  # Sound conversion: playback through Qt Multimedia and its GStreamer back-end (without both
+  # plugin sets the player can crash on any file).
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

@@ -1,5 +1,9 @@
 #include "CJexApla.h"
 
+#include "CJexGrmnk.h"
+#include "CJexGrmnl.h"
+#include "CJexSdmn.h"
+
 #include "CDlgComSet.h"
 #include "CJexCtrlApi.h"
 #include "CJexBrmn.h"
@@ -333,10 +337,19 @@ void CJexApla::RunVersionDialog()
 
 void CJexApla::RunSoundScreenNotAvailable()
 {
+    CJexSdmn screen(nullptr);
+    screen.exec();
 }
 
-void CJexApla::RunConversionScreenNotAvailable(int /*mode*/)
+void CJexApla::RunConversionScreenNotAvailable(int mode)
 {
+    if (mode == 2) {
+        CJexGrmnl screen(mode, nullptr);
+        screen.exec();
+    } else {
+        CJexGrmnk screen(mode, nullptr);
+        screen.exec();
+    }
 }
 
 void CJexApla::RunToolProgram(JexAplaFunc func)

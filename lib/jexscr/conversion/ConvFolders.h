@@ -1,0 +1,33 @@
+#pragma once
+// Where a conversion screen finds its files: the current branch and ECR model of the screen
+// definition, the branch folder, and the branch's program, work and kind folders (the print
+// logo, touch key or sound folder), together with the data file layout of the model.
+
+#include "BaseDefinitionRecords.h"
+#include "EcrDataFile.h"
+
+#include <string>
+
+struct ConvFolders {
+    std::string branch;
+    std::string model;
+    std::string branchFolder;
+    std::string programDir;
+    std::string workDir;
+    std::string kindDir;
+    EcrLayout layout = EcrLayout::Upper;
+
+    std::string ProgramFile(int fileNo) const;
+    std::string WorkFile(const std::string& name) const;
+    std::string KindFile(const std::string& name) const;
+};
+
+// The current branch and model and the folder paths of the given kind (nothing is created);
+// false when the screen definition names no current branch or a folder cannot be had.
+bool ReadConvFolders(DEFBS_TYPE_ENVSTR kind, ConvFolders& out);
+
+// The file name of a path: the text after its last separator ('/' or '\').
+std::string ConvFileName(const std::string& path);
+
+// The longest file name a list takes.
+inline constexpr std::size_t kConvNameMax = 20;
