@@ -18,6 +18,7 @@ struct EcrSimOptions {
     std::uint32_t baudRate = 9600;
     long long answerLimit = -1;  // --silent is 0
     bool durable = false;
+    std::string journal;  // MACHINE:YYYYMMDD: a journal data file to hand out
 
     // False with a message (and the usage) for a command line we cannot take.
     [[nodiscard]] static bool Parse(const std::vector<std::string>& args, EcrSimOptions& options, std::string& message);
