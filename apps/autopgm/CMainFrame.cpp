@@ -51,6 +51,7 @@ CMainFrame::CMainFrame(CAutopgmDoc* doc, QWidget* parent)
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
     ApplyFunctions(functions);
+    m_commandView->setFocus();
 
     m_listener = new CJexBroadcastListener(this);
     connect(m_listener, &CJexBroadcastListener::Received, this, [this](const QString& name) {

@@ -49,6 +49,7 @@ CMainFrame::CMainFrame(CJex_EjDoc* doc, QWidget* parent)
     m_view = new CJex_EjView(doc, this);
     m_view->SetReceive([this] { OnNewData(); });
     setCentralWidget(m_view);
+    m_view->setFocus();
 
     m_listener = new CJexBroadcastListener(this);
     connect(m_listener, &CJexBroadcastListener::Received, this, [this](const QString& name) {
