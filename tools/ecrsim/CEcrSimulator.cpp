@@ -1,5 +1,7 @@
 #include "CEcrSimulator.h"
 
+#include "EcrSimJournal.h"
+
 #include "proto/CFdStream.h"
 #include "proto/CProtoServer.h"
 #include "proto/CSafeFolder.h"
@@ -40,7 +42,7 @@ void Ready(const std::string& what) {
 
 const char* EcrSimOptions::Usage() {
     return "usage: Jex_EcrSim --dir FOLDER (--tcp PORT [--bind ADDRESS] | --serial DEVICE [--speed BAUD])\n"
-           "                  [--silent] [--stop-after N] [--sync]\n"
+           "                  [--silent] [--stop-after N] [--sync] [--journal MACHINE:YYYYMMDD]\n"
            "       Jex_EcrSim --dir FOLDER --serial DEVICE --rac [--speed BAUD] [--sync]\n";
 }
 
@@ -97,6 +99,11 @@ bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& o
             ++i;
         } else if (arg == "--silent") {
             options.answerLimit = 0;
+        } else if (arg == "--journal") {
+            if (!needValue())
+                return false;
+            options.journal = value;
+            ++i;
         } else if (arg == "--sync") {
             options.durable = true;
         } else if (arg == "--rac") {
@@ -122,6 +129,11 @@ bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& o
 }
 
 int CEcrSimulator::Run(const volatile std::sig_atomic_t* stop) {
+    std::string message;
+    if (!m_options.journal.empty() && !EcrSimWriteJournal(m_options.folder, m_options.journal, message)) {
+        std::fprintf(stderr, "Jex_EcrSim: %s\n", message.c_str());
+        return 1;
+    }
     if (m_options.rac)
         return RunRac(stop);
     return m_options.tcp ? RunTcp(stop) : RunSerial(stop);

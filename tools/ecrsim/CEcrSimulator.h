@@ -19,6 +19,7 @@ struct EcrSimOptions {
     long long answerLimit = -1;  // --silent is 0
     bool durable = false;
     bool rac = false;  // take in RAC packages on the serial line instead of the protocol
+    std::string journal;  // MACHINE:YYYYMMDD: a journal data file to hand out
 
     // False with a message (and the usage) for a command line we cannot take.
     [[nodiscard]] static bool Parse(const std::vector<std::string>& args, EcrSimOptions& options, std::string& message);

@@ -1,0 +1,97 @@
+#include "JournalData.h"
+#include "JrnXlApi.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A journal of a few months of a busy till stays far below this.
+constexpr off_t kMaxJournalBytes = 256L * 1024 * 1024;
+
+bool ValidPath(const char* path) { return path && *path && std::strlen(path) <= 259; }
+
+bool ReadWhole(const char* path, std::string& bytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxJournalBytes) {
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return true;
+}
+
+// Writes beside the target under a temporary name and renames it over the target.
+bool WriteWhole(const std::string& path, const std::string& bytes)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok)
+            done += std::size_t(put);
+    }
+    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string ModelOf(const char* profile)
+{
+    std::string name = profile;
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int JrnXl(const char* data, const char* journal, const char* profile)
+{
+    if (!ValidPath(data) || !ValidPath(journal) || !ValidPath(profile))
+        return JRNXL_BAD_ARGUMENT;
+    std::string bytes;
+    if (!ReadWhole(data, bytes))
+        return JRNXL_NO_DATA;
+    const std::optional<std::string> text = JrnToText(bytes, ModelOf(profile));
+    if (!text)
+        return JRNXL_DAMAGED;
+    return WriteWhole(journal, *text) ? JRNXL_OK : JRNXL_NO_WRITE;
+}
