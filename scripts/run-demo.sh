@@ -4,10 +4,15 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
-mkdir -p "$(dirname "$build")"
-if ! JEX_BUILD_DIR="$build" "$here/scripts/build.sh" > "$(dirname "$build")/run-demo-build.log" 2>&1; then
-  cat "$(dirname "$build")/run-demo-build.log"
+# The programs only, without tests, benchmarks and fuzz replays, in a folder of their own beside
+# the test build (the same folder would be configured back and forth).
+build="$("$here/scripts/build-dir.sh")-run"
+mkdir -p "$build"
+log="$build/run-demo-build.log"
+echo "Building the suite in $build (the first build takes several minutes; the log is $log)"
+if ! JEX_BUILD_DIR="$build" "$here/scripts/build.sh" -DBUILD_TESTING=OFF -DJEX_BENCH=OFF 2>&1 |
+     tee "$log" | { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]|error|FAILED' || true; } | cut -c1-120; then
+  echo "The build failed; see $log" >&2
   exit 1
 fi
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
+build="$("$here/scripts/build-dir.sh")"
 mkdir -p "$(dirname "$build")"
 JEX_BUILD_DIR="$build" "$here/scripts/build.sh" "$@"
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600

@@ -3,13 +3,13 @@
 # (Xvfb) over a fresh copy of the demo installation.
 # Usage: tools/screenshots.sh [output folder [screen...]]    (default /tmp/jex-shots, every screen
 # that `jex_screenshot --list` names)
-# Uses the build in $JEX_BUILD_DIR (default ~/.cache/jex/build), building it first when
+# Uses the build in $JEX_BUILD_DIR (default: this checkout's, scripts/build-dir.sh), building it first when
 # jex_screenshot is not there yet.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-/tmp/jex-shots}"
 shift || true
-build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
+build="$("$here/scripts/build-dir.sh")"
 shot="$build/bin/jex_screenshot"
 if [ ! -x "$shot" ]; then
   "$here/scripts/deps.sh"

@@ -55,6 +55,9 @@ bool CCtrlCmn::SetIniFileString(std::string_view file, std::string_view section,
     const std::string path = JexNativePath(file);
     if (!IniText::IsStorableSection(section))
         return false;
+    // A read-only file is refused, not replaced behind its owner's back.
+    if (JexIsReadOnlyFile(path))
+        return false;
     if (!key) {
         return IniText::EditFile(path, false, [&](std::string& bytes) {
                    return IniText::DeleteSection(bytes, section);
@@ -93,19 +96,31 @@ bool CCtrlCmn::IsIniValueExact(std::string_view value)
 bool CCtrlCmn::SetIniFileStrings(std::string_view file, const std::vector<CIniWrite>& writes) const
 {
     const std::string path = JexNativePath(file);
-    if (path.empty())
+    if (path.empty() || JexIsReadOnlyFile(path))
         return false;
+    bool sets = false;
     for (const CIniWrite& w : writes) {
-        if (!IniText::IsStorableSection(w.section) || !IniText::IsStorableKey(w.key) ||
-            !IniText::ReadsBackAsWritten(w.value))
+        if (!IniText::IsStorableSection(w.section))
             return false;
+        if (w.erase)
+            continue;
+        if (!IniText::IsStorableKey(w.key) || !IniText::ReadsBackAsWritten(w.value))
+            return false;
+        sets = true;
     }
     if (writes.empty())
         return true;
-    return IniText::EditFile(path, true, [&](std::string& bytes) {
+    // Deletions alone never make a file that is not there.
+    return IniText::EditFile(path, sets, [&](std::string& bytes) {
                bool changed = false;
-               for (const CIniWrite& w : writes)
-                   changed |= IniText::SetValue(bytes, w.section, w.key, w.value);
+               for (const CIniWrite& w : writes) {
+                   if (!w.erase)
+                       changed |= IniText::SetValue(bytes, w.section, w.key, w.value);
+                   else if (w.key.empty())
+                       changed |= IniText::DeleteSection(bytes, w.section);
+                   else
+                       changed |= IniText::DeleteKey(bytes, w.section, w.key);
+               }
                return changed;
            }) != IniText::EditResult::Failed;
 }

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
-// One value to write with CCtrlCmn::SetIniFileStrings.
+// One value to write with CCtrlCmn::SetIniFileStrings; with `erase`, the key is deleted instead
+// (an empty key: the whole section).
 struct CIniWrite {
     std::string section;
     std::string key;
     std::string value;
+    bool erase = false;
 };
 
 class CCtrlCmn {
@@ -37,9 +39,10 @@ public:
     bool DelScrOrKeyIniFile(std::string_view file, std::string_view section,
                             std::optional<std::string_view> key = std::nullopt) const;
     void GetIniFileKeyList(std::string_view file, std::string_view section, CStringList& keys) const;
-    // Writes several values in one replacement of the file, so that another program sees all of
-    // them or none, and a save of many keys costs one write. Every value must read back exactly
-    // as written (IsIniValueExact); otherwise nothing is written and the result is false.
+    // Writes several values (and deletions) in one replacement of the file, in the given order,
+    // so that another program sees all of them or none, and a save of many keys costs one write.
+    // Every value must read back exactly as written (IsIniValueExact); otherwise nothing is
+    // written and the result is false.
     bool SetIniFileStrings(std::string_view file, const std::vector<CIniWrite>& writes) const;
     // Whether the readers give a value back exactly as written: no line break or NUL and at most
     // 2047 characters. (A value with blanks around it, or wrapped in matching quotes, is stored

@@ -213,7 +213,7 @@ bool CCutilProfile::MakeBrnFolPath(std::string_view branch, std::string& folder)
         CDefScrInfo().GetCurrBrnAndECR({}, name, model);
     }
     // The name becomes a folder name: one that could lead out of the branch root is refused.
-    if (!CDefBrnInfo::IsValidBrnName(name))
+    if (!CDefBrnInfo::IsListedBrnName(name))
         return false;
     std::string root;
     if (CDefBrnInfo().MakeBrnRootPath({}, root) != JEXCTRL_OK || root.empty())
@@ -227,21 +227,23 @@ bool CCutilProfile::MakeECRInfoPath(std::string_view branch, std::string& path) 
     path.clear();
     std::string name(branch);
     std::string model;
-    if (name.empty()) {
-        // The current branch: the screen definition names both the branch and its model.
+    const bool current = name.empty();
+    // The current branch: the screen definition names both the branch and its model.
+    if (current)
         CDefScrInfo().GetCurrBrnAndECR({}, name, model);
-    } else {
-        CDefBrnInfo brn;
-        std::string listPath;
-        if (brn.MakeBrnInfoFullPath({}, listPath) != JEXCTRL_OK)
-            return false;
-        _BranchDefinition_ManagementInformation info;
-        const JEXCTRL_ERRNO code = brn.GetOneBrnInfo(listPath, name, info);
-        // A branch whose stored update time is damaged still exists, and so does its profile.
-        if (code != JEXCTRL_OK && code != JEXCTRL_ERR_DATETIME)
-            return false;
+    // Either way the branch must be in the branch list: a current branch deleted since has no
+    // profile to give.
+    CDefBrnInfo brn;
+    std::string listPath;
+    if (brn.MakeBrnInfoFullPath({}, listPath) != JEXCTRL_OK)
+        return false;
+    _BranchDefinition_ManagementInformation info;
+    const JEXCTRL_ERRNO code = brn.GetOneBrnInfo(listPath, name, info);
+    // A branch whose stored update time is damaged still exists, and so does its profile.
+    if (code != JEXCTRL_OK && code != JEXCTRL_ERR_DATETIME)
+        return false;
+    if (!current)
         model = info.ecrModel;
-    }
     if (!CDefBrnInfo::IsValidEcrName(model))
         return false;
     std::string folder;

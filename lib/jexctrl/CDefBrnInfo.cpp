@@ -55,6 +55,17 @@ bool CDefBrnInfo::IsValidBrnName(std::string_view name) {
     return jexdef::IsValidDefName(name) && !jexdef::EqualNoCase(name, kSctBranchList);
 }
 
+bool CDefBrnInfo::IsListedBrnName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || jexdef::EqualNoCase(name, kSctBranchList))
+        return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\')
+            return false;
+    }
+    return true;
+}
+
 bool CDefBrnInfo::IsValidEcrName(std::string_view model) {
     return jexdef::IsValidDefName(model);
 }
@@ -88,7 +99,7 @@ JEXCTRL_ERRNO CDefBrnInfo::MakeBrnInfoFullPath(std::string_view root, std::strin
 JEXCTRL_ERRNO CDefBrnInfo::GetOneBrnInfo(std::string_view brnDefPath, std::string_view name,
                                          _BranchDefinition_ManagementInformation& info) {
     info = {};
-    if (!IsValidBrnName(name))
+    if (!IsListedBrnName(name))
         return JEXCTRL_ERR_NO_BRNNAME;
     if (brnDefPath.empty())
         return JEXCTRL_ERR_NO_ROOTPATH;
@@ -99,7 +110,7 @@ template <typename Reader>
 JEXCTRL_ERRNO CDefBrnInfo::ReadBranch(const Reader& list, std::string_view name,
                                       _BranchDefinition_ManagementInformation& info) {
     info = {};
-    if (!IsValidBrnName(name))
+    if (!IsListedBrnName(name))
         return JEXCTRL_ERR_NO_BRNNAME;
     info.name = name;
     if (!list.GetIniFileString(kSctBranchList, name, info.ecrModel))
@@ -146,7 +157,7 @@ bool CDefBrnInfo::GetBrnInfo(HBRNINFO handle, std::string_view name,
                              _BranchDefinition_ManagementInformation& info) {
     if (const JEXCTRL_ERRNO code = MakeBrnInfoFullPath("", m_brnDefPath); code != JEXCTRL_OK)
         return Fail(code);
-    if (!IsValidBrnName(name))
+    if (!IsListedBrnName(name))
         return Fail(JEXCTRL_ERR_NO_BRNNAME);
     if (!SearchBrnInfo(handle, name, info))
         return Fail(JEXCTRL_ERR_BRN_NOTFOUND);
@@ -210,8 +221,8 @@ void CDefBrnInfo::CloseBrnInfoHdl(HBRNINFO handle) {
 
 // ---- writing -------------------------------------------------------------------------------
 
-JEXCTRL_ERRNO CDefBrnInfo::CheckRecord(const _BranchDefinition_ManagementInformation& info) {
-    if (!IsValidBrnName(info.name))
+JEXCTRL_ERRNO CDefBrnInfo::CheckRecord(const _BranchDefinition_ManagementInformation& info, bool nameKept) {
+    if (nameKept ? !IsListedBrnName(info.name) : !IsValidBrnName(info.name))
         return JEXCTRL_ERR_NO_BRNNAME;
     if (!IsValidEcrName(info.ecrModel))
         return JEXCTRL_ERR_NO_ECRNAME;
@@ -220,24 +231,21 @@ JEXCTRL_ERRNO CDefBrnInfo::CheckRecord(const _BranchDefinition_ManagementInforma
     return JEXCTRL_OK;
 }
 
-JEXCTRL_ERRNO CDefBrnInfo::WriteBranch(const _BranchDefinition_ManagementInformation& info,
-                                       const CJexDateTime& time) {
-    const CCtrlCmn cmn;
-    const std::string& path = m_brnDefPath;
-    if (!cmn.SetIniFileString(path, kSctBranchList, info.name, info.ecrModel) ||
-        !cmn.SetIniFileString(path, info.name, kKeyCustomer, info.customer) ||
-        !cmn.SetIniFileString(path, info.name, kKeyComment, info.comment) ||
-        !cmn.SetIniFileString(path, info.name, kKeyDateTime, FormatDateTime(time)))
-        return JEXCTRL_ERR_WRITE;
-    return JEXCTRL_OK;
+void CDefBrnInfo::WriteEdits(const _BranchDefinition_ManagementInformation& info, const CJexDateTime& time,
+                             std::vector<CIniWrite>& edits) {
+    edits.push_back({std::string(kSctBranchList), info.name, info.ecrModel});
+    edits.push_back({info.name, std::string(kKeyCustomer), info.customer});
+    edits.push_back({info.name, std::string(kKeyComment), info.comment});
+    edits.push_back({info.name, std::string(kKeyDateTime), FormatDateTime(time)});
 }
 
-JEXCTRL_ERRNO CDefBrnInfo::RemoveBranch(std::string_view name) {
-    const CCtrlCmn cmn;
-    if (!cmn.DelScrOrKeyIniFile(m_brnDefPath, kSctBranchList, name) ||
-        !cmn.DelScrOrKeyIniFile(m_brnDefPath, name, std::nullopt))
-        return JEXCTRL_ERR_WRITE;
-    return JEXCTRL_OK;
+void CDefBrnInfo::RemoveEdits(std::string_view name, std::vector<CIniWrite>& edits) {
+    edits.push_back({std::string(kSctBranchList), std::string(name), {}, true});
+    edits.push_back({std::string(name), {}, {}, true});
+}
+
+JEXCTRL_ERRNO CDefBrnInfo::Apply(const std::vector<CIniWrite>& edits) {
+    return CCtrlCmn().SetIniFileStrings(m_brnDefPath, edits) ? JEXCTRL_OK : JEXCTRL_ERR_WRITE;
 }
 
 bool CDefBrnInfo::AddBrnInfo(HBRNINFO handle, _BranchDefinition_ManagementInformation& info) {
@@ -251,7 +259,9 @@ bool CDefBrnInfo::AddBrnInfo(HBRNINFO handle, _BranchDefinition_ManagementInform
     const CJexDateTime now = CJexDateTime::Now();
     if (!now.IsValid())
         return Fail(JEXCTRL_ERR_WRITE);
-    if (const JEXCTRL_ERRNO code = WriteBranch(info, now); code != JEXCTRL_OK)
+    std::vector<CIniWrite> edits;
+    WriteEdits(info, now, edits);
+    if (const JEXCTRL_ERRNO code = Apply(edits); code != JEXCTRL_OK)
         return Fail(code);
     info.updateTime = now;
     if (handle) {
@@ -268,12 +278,14 @@ bool CDefBrnInfo::AddBrnInfo(HBRNINFO handle, _BranchDefinition_ManagementInform
 bool CDefBrnInfo::DeleteBrnInfo(HBRNINFO handle, std::string_view name) {
     if (const JEXCTRL_ERRNO code = MakeBrnInfoFullPath("", m_brnDefPath); code != JEXCTRL_OK)
         return Fail(code);
-    if (!IsValidBrnName(name))
+    if (!IsListedBrnName(name))
         return Fail(JEXCTRL_ERR_NO_BRNNAME);
     _BranchDefinition_ManagementInformation existing;
     if (!SearchBrnInfo(handle, name, existing))
         return Fail(JEXCTRL_ERR_BRN_EXIST);
-    if (const JEXCTRL_ERRNO code = RemoveBranch(name); code != JEXCTRL_OK)
+    std::vector<CIniWrite> edits;
+    RemoveEdits(name, edits);
+    if (const JEXCTRL_ERRNO code = Apply(edits); code != JEXCTRL_OK)
         return Fail(code);
     m_lastError = JEXCTRL_OK;
     return true;
@@ -283,11 +295,11 @@ bool CDefBrnInfo::SetBrnInfo(HBRNINFO handle, std::string_view oldName,
                              _BranchDefinition_ManagementInformation& info) {
     if (const JEXCTRL_ERRNO code = MakeBrnInfoFullPath("", m_brnDefPath); code != JEXCTRL_OK)
         return Fail(code);
-    if (!IsValidBrnName(oldName))
+    if (!IsListedBrnName(oldName))
         return Fail(JEXCTRL_ERR_NO_BRNNAME);
-    // Everything that could make the add step fail is checked while the old branch is still
-    // in place: deleting first and failing afterwards would lose the branch.
-    if (const JEXCTRL_ERRNO code = CheckRecord(info); code != JEXCTRL_OK)
+    // The name rules hold for a name being given; a branch that keeps the name it has in the
+    // list keeps it, whatever the rules now say.
+    if (const JEXCTRL_ERRNO code = CheckRecord(info, info.name == oldName); code != JEXCTRL_OK)
         return Fail(code);
     _BranchDefinition_ManagementInformation old;
     if (!SearchBrnInfo(handle, oldName, old))
@@ -300,16 +312,13 @@ bool CDefBrnInfo::SetBrnInfo(HBRNINFO handle, std::string_view oldName,
     if (!now.IsValid())
         return Fail(JEXCTRL_ERR_WRITE);
 
-    JEXCTRL_ERRNO code = RemoveBranch(oldName);
-    if (code == JEXCTRL_OK)
-        code = WriteBranch(info, now);
-    if (code != JEXCTRL_OK) {
-        // Put the old branch back as well as the file lets us; the failure is reported anyway.
-        if (renamed)
-            RemoveBranch(info.name);
-        WriteBranch(old, old.updateTime);
+    // The old entry goes and the new one comes in one replacement of the file: a failure
+    // leaves the branch list exactly as it was.
+    std::vector<CIniWrite> edits;
+    RemoveEdits(oldName, edits);
+    WriteEdits(info, now, edits);
+    if (const JEXCTRL_ERRNO code = Apply(edits); code != JEXCTRL_OK)
         return Fail(code);
-    }
     info.updateTime = now;
     if (handle) {
         // Keep the snapshot in step with the file: the old entry goes, the new one is last.

@@ -16,6 +16,7 @@
 // written.
 
 #include "BranchDefinitionRecords.h"
+#include "CCtrlCmn.h"
 #include "CDefBaseInfo.h"
 
 #include <string>
@@ -37,7 +38,12 @@ public:
     JEXCTRL_ERRNO GetLastError() const { return m_lastError; }
     const std::string& GetBrnDefPath() const { return m_brnDefPath; }
 
+    // The rules a new or changed branch name must meet.
     static bool IsValidBrnName(std::string_view name);
+    // What a name already in the branch list needs to be read, opened or deleted: it stays one
+    // folder name below the branch root (not empty, not "." or "..", no separator, no control
+    // character) and is not the list's own section, whatever the rules for new names say.
+    static bool IsListedBrnName(std::string_view name);
     static bool IsValidEcrName(std::string_view model);
 
     // An empty root means the data folder of the base definition.
@@ -72,9 +78,13 @@ private:
     static JEXCTRL_ERRNO ReadBranch(const Reader& list, std::string_view name,
                                     _BranchDefinition_ManagementInformation& info);
     JEXCTRL_ERRNO MakeDefFolderPath(std::string_view root, DEFBS_TYPE_ENVSTR kind, std::string& path);
-    static JEXCTRL_ERRNO CheckRecord(const _BranchDefinition_ManagementInformation& info);
-    JEXCTRL_ERRNO WriteBranch(const _BranchDefinition_ManagementInformation& info, const CJexDateTime& time);
-    JEXCTRL_ERRNO RemoveBranch(std::string_view name);
+    static JEXCTRL_ERRNO CheckRecord(const _BranchDefinition_ManagementInformation& info, bool nameKept = false);
+    // The edits that write a branch's record, and those that take a branch out; a change of the
+    // branch list is handed to the file as one replacement, so that no crash can leave it half done.
+    static void WriteEdits(const _BranchDefinition_ManagementInformation& info, const CJexDateTime& time,
+                           std::vector<CIniWrite>& edits);
+    static void RemoveEdits(std::string_view name, std::vector<CIniWrite>& edits);
+    JEXCTRL_ERRNO Apply(const std::vector<CIniWrite>& edits);
     bool Fail(JEXCTRL_ERRNO code);
 
     JEXCTRL_ERRNO m_lastError = JEXCTRL_OK;

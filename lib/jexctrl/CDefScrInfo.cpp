@@ -386,13 +386,17 @@ bool CDefScrInfo::GetScrIFTab(HSCRINFO handle, DEFSCR_TYPE_SCRNO scrNo, _ScreenD
 // ---- writing one screen --------------------------------------------------------------------
 
 JEXCTRL_ERRNO CDefScrInfo::WriteGroups(const std::string& section, const _ScreenDefinition_InterfaceTable& table) {
+    // Every group of the entry goes to the file in one replacement: a reader (or a crash) never
+    // finds half an entry.
     const CCtrlCmn cmn;
-    const std::string& path = m_scrDefPath;
     const std::uint32_t mask = table.mask;
+    std::vector<CIniWrite> edits;
+    const auto set = [&](std::string_view key, std::string value) {
+        edits.push_back({section, std::string(key), std::move(value)});
+    };
     if (mask & DEFSCR_MASK_MENU) {
         for (const auto& [key, bit] : kDefBsMenuKeys)
-            if (!cmn.SetIniFileString(path, section, key, (table.menu & bit) ? "ON" : "OFF"))
-                return JEXCTRL_ERR_WRITE;
+            set(key, (table.menu & bit) ? "ON" : "OFF");
     }
     if (mask & DEFSCR_MASK_POSITION) {
         const _ScreenDefinition_Rect& r = table.rect;
@@ -401,22 +405,20 @@ JEXCTRL_ERRNO CDefScrInfo::WriteGroups(const std::string& section, const _Screen
         cmn.CmbCSVAddVal(r.top, text, 1);
         cmn.CmbCSVAddVal(Wrap32(std::int64_t{r.bottom} - r.top), text, 1);
         cmn.CmbCSVAddVal(Wrap32(std::int64_t{r.right} - r.left), text, 0);
-        if (!cmn.SetIniFileString(path, section, kKeyPosition, text))
-            return JEXCTRL_ERR_WRITE;
+        set(kKeyPosition, text);
     }
     const auto writeColumns = [&](const ScreenColumnList& columns, std::string_view countKey,
                                   std::string_view keyFormat) {
-        if (!cmn.SetIniFileValue(path, section, countKey, static_cast<int>(columns.size())))
-            return false;
+        set(countKey, std::to_string(static_cast<int>(columns.size())));
         std::string key;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             std::string text;
             cmn.CmbCSVAddStr(columns[i].title, text, 1);
             cmn.CmbCSVAddVal(columns[i].width, text, 1);
             cmn.CmbCSVAddVal(columns[i].kind, text, 0);
-            if (!jexdef::FormatIndexKey(keyFormat, static_cast<long long>(i) + 1, key) ||
-                !cmn.SetIniFileString(path, section, key, text))
+            if (!jexdef::FormatIndexKey(keyFormat, static_cast<long long>(i) + 1, key))
                 return false;
+            set(key, text);
         }
         return true;
     };
@@ -424,15 +426,15 @@ JEXCTRL_ERRNO CDefScrInfo::WriteGroups(const std::string& section, const _Screen
         return JEXCTRL_ERR_WRITE;
     if ((mask & DEFSCR_MASK_COLUMNS2) && !writeColumns(table.columns2, kKeyColNum2, kKeyColInfo2))
         return JEXCTRL_ERR_WRITE;
-    if ((mask & DEFSCR_MASK_SELECT) && !cmn.SetIniFileString(path, section, kKeySelect, table.selectString))
-        return JEXCTRL_ERR_WRITE;
-    if ((mask & DEFSCR_MASK_SELECT2) && !cmn.SetIniFileString(path, section, kKeySelect2, table.select2String))
-        return JEXCTRL_ERR_WRITE;
-    if ((mask & DEFSCR_MASK_ZOOM) && !cmn.SetIniFileValue(path, section, kKeyZoom, table.zoomSelect))
-        return JEXCTRL_ERR_WRITE;
-    if ((mask & DEFSCR_MASK_VALUE) && !cmn.SetIniFileValue(path, section, kKeyValue, table.selectValue))
-        return JEXCTRL_ERR_WRITE;
-    return JEXCTRL_OK;
+    if (mask & DEFSCR_MASK_SELECT)
+        set(kKeySelect, table.selectString);
+    if (mask & DEFSCR_MASK_SELECT2)
+        set(kKeySelect2, table.select2String);
+    if (mask & DEFSCR_MASK_ZOOM)
+        set(kKeyZoom, std::to_string(table.zoomSelect));
+    if (mask & DEFSCR_MASK_VALUE)
+        set(kKeyValue, std::to_string(table.selectValue));
+    return cmn.SetIniFileStrings(m_scrDefPath, edits) ? JEXCTRL_OK : JEXCTRL_ERR_WRITE;
 }
 
 bool CDefScrInfo::SetScrIFTab(HSCRINFO handle, DEFSCR_TYPE_SCRNO scrNo, const _ScreenDefinition_InterfaceTable& table) {

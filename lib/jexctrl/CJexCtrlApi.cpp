@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -55,9 +59,27 @@ bool BranchModel(std::string_view branch, std::string& model) {
     return !model.empty();
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// The names of the regular files of a folder, upper-cased: the suite finds its files there
+// without regard to case, as the platform it comes from does ("file003p.txt" is FILE003P.TXT).
+std::set<std::string> FileNamesNoCase(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            names.insert(Upper(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 std::uint32_t DenyFlags(std::uint16_t fileNo, const CWordArray& recv, const CWordArray& send,
@@ -150,7 +172,7 @@ bool CJexCtrlApi::GetBrnFolPath(std::string_view branch, DEFBS_TYPE_ENVSTR kind,
     }
     // A name the branch list could never hold (a separator, "..") would lead out of the
     // branch root.
-    if (!CDefBrnInfo::IsValidBrnName(name))
+    if (!CDefBrnInfo::IsListedBrnName(name))
         return false;
     std::string branchRoot;
     if (CDefBrnInfo().MakeBrnRootPath(root, branchRoot) != JEXCTRL_OK || branchRoot.empty())
@@ -212,8 +234,12 @@ void CJexCtrlApi::GetECRFileList(std::uint32_t filter, std::string_view branch,
     profile.GetDenyPGMEdit(branch, edit);
 
     std::string programFolder;
-    if ((filter & ECRFILE_FILTER_PRESENT) && !GetBrnFolPath(branch, DEFBS_ENV_FOLDER_PROGRAM, programFolder))
-        return;
+    std::set<std::string> present;
+    if (filter & ECRFILE_FILTER_PRESENT) {
+        if (!GetBrnFolPath(branch, DEFBS_ENV_FOLDER_PROGRAM, programFolder))
+            return;
+        present = FileNamesNoCase(programFolder);
+    }
     for (const auto& file : files) {
         _ECRFile_Information info;
         // The key's number as the profile lists it; the title is that key's value.
@@ -224,7 +250,7 @@ void CJexCtrlApi::GetECRFileList(std::uint32_t filter, std::string_view branch,
         info.fileName = EcrFileName(info.fileNo, info.textFile != 0);
         if (FilteredOut(filter, info.denyFlags))
             continue;
-        if ((filter & ECRFILE_FILTER_PRESENT) && !IsRegularFile(JexJoinPath(programFolder, info.fileName)))
+        if ((filter & ECRFILE_FILTER_PRESENT) && present.count(Upper(info.fileName)) == 0)
             continue;
         list.push_back(std::move(info));
     }

@@ -395,6 +395,9 @@ void ListKeys(std::string_view bytes, std::string_view section, CStringList& key
                 }
             }
             std::size_t ne = NameEnd(b, n, p);
+            // Only a line with "=" holds a key; a bare word between keys is no key.
+            if (ne == n || b[ne] == '\r' || b[ne] == '\n')
+                continue;
             while (ne > p && IsBlank(b[ne - 1]))
                 --ne;
             if (ne > p) {

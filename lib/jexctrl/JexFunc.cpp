@@ -130,19 +130,21 @@ bool Bmp_CommentRead(CStrFile& file, std::string& comment)
 void GetComment(std::string_view path, std::string& comment, int screenType)
 {
     comment.clear();
+    // The file that was found is the one read: a path written with backslashes names it too.
+    const std::string native = JexNativePath(path);
     struct stat st {};
-    if (::stat(JexNativePath(path).c_str(), &st) != 0)
+    if (::stat(native.c_str(), &st) != 0)
         return;
     switch (screenType) {
     case 0:
     case 1:
-        comment = EcrText::ReadComment(path);
+        comment = EcrText::ReadComment(native);
         return;
     case 3:
         return;
     default: {
         CStrFile file;
-        if (file.Open(path, CFile::modeRead))
+        if (file.Open(native, CFile::modeRead))
             Bmp_CommentRead(file, comment);
         return;
     }
@@ -171,7 +173,9 @@ bool jexw_CopyFile(void* ownerWindow, std::string_view source, std::string_view 
     // The copy goes to a temporary file beside the destination and replaces it only when
     // complete, so a failed copy never leaves a damaged destination behind.
     struct stat dstSt {};
-    if (::stat(dst.c_str(), &dstSt) == 0 && S_ISDIR(dstSt.st_mode)) {
+    // A read-only destination is refused, as a copy onto it would be on the platform the
+    // suite comes from.
+    if (::stat(dst.c_str(), &dstSt) == 0 && (S_ISDIR(dstSt.st_mode) || JexIsReadOnlyFile(dst))) {
         ::close(in);
         return fail(Formatted("File %s cannot be opened.", std::string(destination)));
     }

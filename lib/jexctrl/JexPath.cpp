@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 int JexAtoi(std::string_view text)
@@ -97,4 +98,11 @@ std::string JexNormalisePath(std::string_view path)
     for (const std::string& part : parts)
         out += "/" + part;
     return out.empty() ? "/" : out;
+}
+
+bool JexIsReadOnlyFile(const std::string& nativePath)
+{
+    struct stat st {};
+    return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & S_IWUSR) == 0;
 }

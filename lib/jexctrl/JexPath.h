@@ -23,3 +23,8 @@ std::string JexProgramFolder();
 // Absolute, normalised form of a path ("." and ".." resolved, no symlinks followed);
 // empty when the current directory cannot be had for a relative path.
 std::string JexNormalisePath(std::string_view path);
+
+// A file that is there and may not be written: its owner has no write permission (the read-only
+// attribute of the platform the suite comes from). Writers refuse such a file rather than
+// replace it.
+bool JexIsReadOnlyFile(const std::string& nativePath);

@@ -75,6 +75,38 @@ TEST_F(CtrlCmnFile, WriteFailuresReportZeroAndLeaveTheFile)
     EXPECT_EQ(TestDir::Read(ini), "[A]\r\nK=1\r\n");
 }
 
+TEST_F(CtrlCmnFile, AReadOnlyFileIsRefusedAndLeftAsItWas)
+{
+    const std::string before = "[A]\r\nK=1\r\n[B]\r\nX=2\r\n";
+    TestDir::Write(ini, before);
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    EXPECT_FALSE(cmn.SetIniFileString(ini, "A", "K", "2"));
+    EXPECT_FALSE(cmn.SetIniFileValue(ini, "A", "N", 5));
+    EXPECT_FALSE(cmn.DelScrOrKeyIniFile(ini, "A", "K"));
+    EXPECT_FALSE(cmn.DelScrOrKeyIniFile(ini, "B"));
+    EXPECT_FALSE(cmn.SetIniFileStrings(ini, {{"A", "K", "3"}}));
+    EXPECT_EQ(TestDir::Read(ini), before);
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    EXPECT_TRUE(cmn.SetIniFileString(ini, "A", "K", "2"));
+}
+
+TEST_F(CtrlCmnFile, ABatchWritesAndDeletesInOrderInOneReplacement)
+{
+    TestDir::Write(ini, "[A]\r\nK=1\r\nGone=x\r\n[B]\r\nX=2\r\n[C]\r\nY=3\r\n");
+    EXPECT_TRUE(cmn.SetIniFileStrings(ini, {{"A", "Gone", "", true},
+                                            {"B", "", "", true},
+                                            {"A", "K", "new"},
+                                            {"B", "Z", "back"},
+                                            {"C", "Y", "", true}}));
+    EXPECT_EQ(TestDir::Read(ini), "[A]\r\nK=new\r\n[C]\r\n[B]\r\nZ=back\r\n");
+    // Deletions alone make no file.
+    EXPECT_TRUE(cmn.SetIniFileStrings(dir / "none.ini", {{"A", "K", "", true}, {"B", "", "", true}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+    // A value that cannot be written stops the deletions before it too.
+    EXPECT_FALSE(cmn.SetIniFileStrings(ini, {{"A", "K", "", true}, {"A", "L", "two\r\nlines"}}));
+    EXPECT_EQ(TestDir::Read(ini), "[A]\r\nK=new\r\n[C]\r\n[B]\r\nZ=back\r\n");
+}
+
 TEST_F(CtrlCmnFile, WriteKeepsModeFollowsSymlinkAndLeavesNoTemporaryFile)
 {
     TestDir::Write(ini, "[A]\r\nK=1\r\n");

@@ -634,6 +634,13 @@ TEST_F(InstallTest, ProfilePathsOfTheCurrentAndOfNamedBranches)
     EXPECT_EQ(CCutilProfile().GetProfilePath(), Path("Data/Branches/Shop2/MZ3900.ini"));
     Write("Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop2\r\n");
     EXPECT_EQ(CCutilProfile().GetProfilePath(), "");
+    // A current branch that has left the branch list has no profile, even with its folder there.
+    Write("Data/Orlak.ini", "[COMMON_INFO]\r\nACTIVE_BRANCH=Shop7\r\nACTIVE_ECR=MZ4150\r\n");
+    Write("Data/Branches/Shop7/MZ4150.ini", "[SYSTEM]\r\n");
+    EXPECT_EQ(CCutilProfile().GetProfilePath(), "");
+    path = "stale";
+    EXPECT_FALSE(CCutilProfile().MakeECRInfoPath("", path));
+    EXPECT_EQ(path, "");
 }
 
 TEST_F(InstallTest, NoPathsWithoutRoot)

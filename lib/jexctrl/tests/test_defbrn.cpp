@@ -1,8 +1,11 @@
 // The branch list: paths, reading with its update time, adding, changing, deleting, snapshots,
 // and the names that may not be used for a branch.
 
+#include "CCutilProfile.h"
 #include "CDefBrnInfo.h"
+#include "CDefScrInfo.h"
 #include "DefTestFixture.h"
+#include "ReplaceCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,75 @@ TEST_F(BrnInfoTest, DeletingRemovesKeyAndSectionOnly)
     EXPECT_EQ(brn.GetLastError(), JEXCTRL_ERR_BRN_EXIST);
     EXPECT_FALSE(brn.DeleteBrnInfo(nullptr, ""));
     EXPECT_EQ(brn.GetLastError(), JEXCTRL_ERR_NO_BRNNAME);
+}
+
+TEST_F(BrnInfoTest, ABranchListedUnderANameTheRulesNowRefuseCanBeOpenedChangedAndDeleted)
+{
+    // Names a branch list of an older installation may hold.
+    for (const std::string name : {" Lead", "Shop:1", "Shop*", "Caf\xe9 \"Nord\""}) {
+        SCOPED_TRACE(name);
+        Write("Data/DefList.ini", "[BRANCH_LIST]\r\n" + name + "=MZ4150\r\n[" + name +
+                                      "]\r\nSTRING_DATETIME=2008,5,17,9,3,0\r\nCUSTOMER=c\r\n");
+        ASSERT_FALSE(CDefBrnInfo::IsValidBrnName(name));
+        CDefBrnInfo brn;
+        Brn info;
+        ASSERT_TRUE(brn.GetBrnInfo(nullptr, name, info));
+        EXPECT_EQ(info.ecrModel, "MZ4150");
+        std::string folder;
+        EXPECT_TRUE(CCutilProfile(std::string()).MakeBrnFolPath(name, folder));
+        EXPECT_EQ(folder, Path("Data/ECR_Def/" + name));
+        // Changed under the name it has; a new name must meet the rules.
+        Brn changed = Make(name, "MZ4150", "new customer");
+        EXPECT_TRUE(brn.SetBrnInfo(nullptr, name, changed));
+        Brn renamed = Make(name + "?", "MZ4150");
+        EXPECT_FALSE(brn.SetBrnInfo(nullptr, name, renamed));
+        EXPECT_EQ(brn.GetLastError(), JEXCTRL_ERR_NO_BRNNAME);
+        Brn added = Make(name, "MZ4150");
+        EXPECT_FALSE(brn.AddBrnInfo(nullptr, added));
+        ASSERT_TRUE(brn.GetBrnInfo(nullptr, name, info));
+        EXPECT_EQ(info.customer, "new customer");
+        EXPECT_TRUE(brn.DeleteBrnInfo(nullptr, name));
+        EXPECT_EQ(Names(brn), CStringList{});
+    }
+    // What could never be a folder below the branch root stays refused.
+    for (const char* bad : {"..", "a/b", "a\\b", ""}) {
+        std::string folder;
+        EXPECT_FALSE(CCutilProfile(std::string()).MakeBrnFolPath(bad, folder)) << bad;
+        EXPECT_FALSE(CDefBrnInfo().DeleteBrnInfo(nullptr, bad)) << bad;
+    }
+}
+
+TEST_F(BrnInfoTest, EveryChangeOfTheListIsOneReplacementOfTheFile)
+{
+    CDefBrnInfo brn;
+    Brn first = Make("A", "MZ4150", "c");
+    ASSERT_TRUE(brn.AddBrnInfo(nullptr, first));
+    ReplaceCounter replaced(Path("Data/DefList.ini"));
+    ASSERT_TRUE(replaced.Watching());
+    Brn info = Make("B", "MZ4150", "customer", "comment");
+    ASSERT_TRUE(brn.AddBrnInfo(nullptr, info));
+    EXPECT_EQ(replaced.Take(), 1);
+    Brn renamed = Make("C", "MZ4150", "other");
+    ASSERT_TRUE(brn.SetBrnInfo(nullptr, "B", renamed));
+    EXPECT_EQ(replaced.Take(), 1);
+    ASSERT_TRUE(brn.DeleteBrnInfo(nullptr, "C"));
+    EXPECT_EQ(replaced.Take(), 1);
+    EXPECT_EQ(Names(brn), CStringList{"A"});
+
+    // The screen definition's entry of a window, too.
+    Write("Data/Orlak.ini", "[COMMON_INFO]\r\n");
+    ReplaceCounter screens(Path("Data/Orlak.ini"));
+    _ScreenDefinition_InterfaceTable table;
+    table.mask = DEFSCR_MASK_MENU | DEFSCR_MASK_POSITION | DEFSCR_MASK_COLUMNS | DEFSCR_MASK_SELECT;
+    table.rect = {10, 20, 110, 220};
+    table.columns = {{"Name", 100, 0}, {"Model", 60, 0}};
+    table.selectString = "FTP_AF";
+    ASSERT_TRUE(CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_ORLAK, table));
+    EXPECT_EQ(screens.Take(), 1);
+    _ScreenDefinition_InterfaceTable back;
+    ASSERT_TRUE(CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_ORLAK, back));
+    EXPECT_EQ(back.selectString, "FTP_AF");
+    EXPECT_EQ(back.columns.size(), 2u);
 }
 
 TEST_F(BrnInfoTest, TheListSectionCannotBeDeletedAsABranch)

@@ -67,7 +67,10 @@ TEST(IniKeys, ListsKeysInFileOrderSkippingCommentsAndBlanks)
 {
     CStringList keys;
     IniText::ListKeys("[A]\r\nB=1\r\n; note\r\n\r\nA=2\r\nbare\r\n=3\r\n[B]\r\nC=4\r\n", "a", keys);
-    EXPECT_EQ(keys, (CStringList{"B", "A", "bare"}));
+    EXPECT_EQ(keys, (CStringList{"B", "A"}));
+    // Only lines with "=" hold keys, as the platform the files come from lists them.
+    IniText::ListKeys("[S]\r\nname2=\r\nname3\r\n  name5  \nname4=v\r\nlast", "S", keys);
+    EXPECT_EQ(keys, (CStringList{"name2", "name4"}));
     IniText::ListKeys("[A]\r\n", "missing", keys);
     EXPECT_TRUE(keys.empty());
 }

@@ -338,12 +338,13 @@ TEST_F(FileListTest, WithThePresenceFlagOnlyFilesInTheProgramFolderAreListed)
     Write("Data/ECR_Def/Shop1/PROGRAM/FILE001P.TXT", "x");
     Write("Data/ECR_Def/Shop1/PROGRAM/FILE002P.TXT", "x");
     Write("Data/ECR_Def/Shop1/PROGRAM/FILE101P.DAT", "x");
-    Write("Data/ECR_Def/Shop1/PROGRAM/file004p.txt", "x");   // not the name the suite writes
+    Write("Data/ECR_Def/Shop1/PROGRAM/file004p.txt", "x");   // names compare without regard to case
     Write("Data/ECR_Def/Shop1/PROGRAM/FILE101P.TXT", "x");   // a data file is not a text file
+    Write("Data/ECR_Def/Shop1/PROGRAM/FILE005P.TXT.bak", "x");
     std::filesystem::create_directories(Path("Data/ECR_Def/Shop1/PROGRAM/FILE003P.TXT"));
-    EXPECT_EQ(Numbers(0x1000000), (std::vector<std::uint16_t>{1, 2, 101}));
-    EXPECT_EQ(Numbers(0x1000001), (std::vector<std::uint16_t>{1, 101}));
-    EXPECT_EQ(Numbers(0x1000000, ""), (std::vector<std::uint16_t>{1, 2, 101}));
+    EXPECT_EQ(Numbers(0x1000000), (std::vector<std::uint16_t>{1, 2, 4, 101}));
+    EXPECT_EQ(Numbers(0x1000001), (std::vector<std::uint16_t>{1, 4, 101}));
+    EXPECT_EQ(Numbers(0x1000000, ""), (std::vector<std::uint16_t>{1, 2, 4, 101}));
     // Another branch's folder is its own.
     EXPECT_EQ(Numbers(0x1000000, "Shop2"), std::vector<std::uint16_t>{});
 }

@@ -97,6 +97,13 @@ TEST(JexFunc, CommentOfBinaryAndTextFiles)
     std::string comment;
     GetComment(dir / "full.dat", comment, 2);
     EXPECT_EQ(comment, std::string(128, 'A'));
+    // A path written with backslashes names the same files.
+    std::string windows = dir.path();
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    GetComment(windows + "\\FILE002P.TXT", comment, 0);
+    EXPECT_EQ(comment, "my comment");
+    GetComment(windows + "\\logo.dat", comment, 2);
+    EXPECT_EQ(comment, "LOGO 1234");
 }
 
 TEST(JexFunc, CommentReadAtTheFilePosition)
@@ -149,7 +156,10 @@ TEST(JexFunc, CopyFileFailuresShowTheirMessagesOnlyWhenAsked)
         {dir / "folder", dir / "dst", "File " + (dir / "folder") + " cannot be opened."},
         {dir / "src", dir / "no/dst", "File " + (dir / "no/dst") + " cannot be opened."},
         {dir / "src", dir / "folder", "File " + (dir / "folder") + " cannot be opened."},
+        {dir / "src", dir / "readonly", "File " + (dir / "readonly") + " cannot be opened."},
     };
+    TestDir::Write(dir / "readonly", "keep too");
+    ::chmod((dir / "readonly").c_str(), 0444);
     for (const Case& c : cases) {
         g_messages.clear();
         EXPECT_FALSE(jexw_CopyFile(nullptr, c.src, c.dst, 1));
@@ -160,6 +170,7 @@ TEST(JexFunc, CopyFileFailuresShowTheirMessagesOnlyWhenAsked)
         EXPECT_TRUE(g_messages.empty());
     }
     EXPECT_EQ(TestDir::Read(dir / "dst"), "keep");
+    EXPECT_EQ(TestDir::Read(dir / "readonly"), "keep too");
     JexSetMessageHandler(nullptr);
 }
 
