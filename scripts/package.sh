@@ -2,11 +2,12 @@
 # Builds the suite's Debian package: installs what is missing, builds, runs "cpack -G DEB" in the
 # build folder, lists what the package holds and checks it with lintian (an error fails the run;
 # warnings are listed). Prints the package's path last.
-# Usage: package.sh [extra cmake options]; the build folder is $JEX_BUILD_DIR or ~/.cache/jex/build.
+# Usage: package.sh [extra cmake options]; the build folder is $JEX_BUILD_DIR or this checkout's own
+# (scripts/build-dir.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-build="${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}"
+build="$("$here/scripts/build-dir.sh")"
 mkdir -p "$(dirname "$build")"
 JEX_BUILD_DIR="$build" "$here/scripts/build.sh" "$@"
 
