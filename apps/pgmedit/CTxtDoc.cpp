@@ -240,6 +240,18 @@ bool CTxtDoc::SetField(std::size_t record, int field, std::string_view value)
     return true;
 }
 
+bool CTxtDoc::RestoreField(std::size_t record, int field, std::string_view value)
+{
+    const CField* f = Field(field);
+    if (!f || f->fieldNo <= 0 || value.size() != static_cast<std::size_t>(GetFieldWidth(field)))
+        return false;
+    if (EcrText::WriteField(m_bytes, m_layout, record, static_cast<std::size_t>(f->fieldNo), value) !=
+        EcrText::Error::None)
+        return false;
+    m_modified = true;
+    return true;
+}
+
 std::optional<CTxtDoc::Found> CTxtDoc::Find(std::size_t fromRecord, int field, std::string_view text, bool up) const
 {
     const std::size_t width = static_cast<std::size_t>(GetFieldWidth(field));

@@ -61,6 +61,9 @@ public:
     // Pads the value by the document's rules and writes it in place; false (buffer unchanged)
     // when the record has no such field or the value cannot stand in a field.
     virtual bool SetField(std::size_t record, int field, std::string_view value);
+    // Writes characters read earlier back exactly as they were, without the padding rules;
+    // false (buffer unchanged) when they do not fit the field.
+    bool RestoreField(std::size_t record, int field, std::string_view value);
 
     std::string GetField(std::size_t record, int field) const;
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }

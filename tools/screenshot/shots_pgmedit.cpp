@@ -6,6 +6,7 @@
 #include "CDefScrInfo.h"
 #include "CJexCtrlApi.h"
 #include "CPgmDialogs.h"
+#include "CPgmFieldDlgs.h"
 #include "CPgmFrame.h"
 #include "CPgmView.h"
 #include "CTxtDoc.h"
@@ -48,5 +49,51 @@ const JexShotRegistrar kPgmSearch("pgmsearch", [] {
 });
 
 const JexShotRegistrar kPgmRangePaste("pgmrangepaste", [] { return std::make_unique<CPgmRangePasteDlg>(4, 40); });
+
+// The PLU file, for the edit dialogs; kept for as long as the picture's program runs.
+CTxtDoc* PluDocument(const char* name = "/FILE004P.TXT")
+{
+    static std::unique_ptr<CTxtDoc> doc;
+    std::string branch, ecr;
+    CDefScrInfo().GetCurrBrnAndECR("", branch, ecr);
+    doc = std::make_unique<CTxtDoc>(CCutilProfile());
+    if (doc->OnOpenDocument(ProgramFolder() + name, "", ecr) != CTxtDoc::LoadResult::Ok)
+        return nullptr;
+    return doc.get();
+}
+
+int FieldOf(const CTxtDoc& doc, std::int32_t number)
+{
+    for (int f = 0; f < doc.GetFieldCount(); ++f)
+        if (doc.GetFieldNumber(f) == number)
+            return f;
+    return 0;
+}
+
+// The status bits of the second PLU, as the middle dialog of a walk over its fields.
+const JexShotRegistrar kPgmBitDlg("pgmbitdlg", []() -> std::unique_ptr<QWidget> {
+    CTxtDoc* doc = PluDocument();
+    if (doc == nullptr)
+        return nullptr;
+    return std::make_unique<CPgmBitDlg>(*doc, 1, FieldOf(*doc, 6), PgmEdits::DlgMode::Middle, "Record #00002");
+});
+
+// The first record of the special bit file (system options), with its layout's title.
+const JexShotRegistrar kPgmSpecialBitDlg("pgmspecialbitdlg", []() -> std::unique_ptr<QWidget> {
+    CTxtDoc* doc = PluDocument("/FILE022P.TXT");
+    if (doc == nullptr)
+        return nullptr;
+    std::string title;
+    doc->BitFields().GetStaticTextTitle(doc->GetFieldNumber(0), 0, title);
+    return std::make_unique<CPgmBitDlg>(*doc, 0, 0, PgmEdits::DlgMode::First, QString::fromStdString(title));
+});
+
+// The price of the third PLU in the value-entry dialog.
+const JexShotRegistrar kPgmValueDlg("pgmvaluedlg", []() -> std::unique_ptr<QWidget> {
+    CTxtDoc* doc = PluDocument();
+    if (doc == nullptr)
+        return nullptr;
+    return std::make_unique<CPgmValueDlg>(*doc, 2, FieldOf(*doc, 3), PgmEdits::DlgMode::Single, "Record #00003");
+});
 
 }  // namespace
