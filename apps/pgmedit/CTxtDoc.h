@@ -10,6 +10,7 @@
 #include "CCutilProfile.h"
 #include "CField.h"
 #include "EcrTextFile.h"
+#include "PgmDiskFile.h"
 #include "PgmFieldRules.h"
 
 #include <cstddef>
@@ -104,14 +105,6 @@ public:
     SaveResult Save(bool overwriteChanged = false);
 
 private:
-    struct DiskStamp {
-        bool valid = false;
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t mtimeSec = 0, mtimeNsec = 0;
-        bool operator==(const DiskStamp&) const = default;
-    };
-    static DiskStamp StampOf(const std::string& path);
-
     // The profile's part of opening: fields, then bit fields as far as they can be had before
     // the record count is known. Touches only the profile, the fields and the bit fields.
     enum class Definitions { Ready, NoFileInfo, BitsNeedCount, BitsFailed };
@@ -127,5 +120,5 @@ private:
     CBitField m_bitFields;
     PgmRules::Padding m_padding = PgmRules::Padding::Standard;
     bool m_modified = false;
-    DiskStamp m_stamp;
+    CPgmDiskFile m_disk;
 };

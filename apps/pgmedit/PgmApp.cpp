@@ -6,6 +6,7 @@
 #include "CJexMsgBox.h"
 #include "CPgmDialogs.h"
 #include "CPgmFrame.h"
+#include "CTaxView.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
 #include "JexFunc.h"
@@ -47,6 +48,25 @@ std::unique_ptr<QMainWindow> PgmOpenProgramEditor(const std::string& path, const
     return frame;
 }
 
+std::unique_ptr<QMainWindow> PgmOpenTaxEditor(const std::string& path, const std::string& comment, bool allFields)
+{
+    CCutilProfile profile;
+    profile.SetAllFields(allFields);
+    auto doc = std::make_unique<CTaxDoc>(profile);
+    const CTaxDoc::LoadResult result = doc->OnOpenDocument(path, comment);
+    if (result == CTaxDoc::LoadResult::CannotOpen) {
+        Tell(QObject::tr("Cannot open the document %1.").arg(JexToDisplay(path)));
+        return nullptr;
+    }
+    if (result != CTaxDoc::LoadResult::Ok) {
+        Tell(QString::fromStdString(CTaxDoc::LoadMessage(result)));
+        return nullptr;
+    }
+    auto frame = std::make_unique<CTaxFrame>(std::move(doc));
+    frame->ShowPlaced();
+    return frame;
+}
+
 std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args)
 {
     CCutilProfile profile;
@@ -84,6 +104,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
     case PgmDocKind::Program:
         return PgmOpenProgramEditor(path, comment, line.allFields);
     case PgmDocKind::TaxTable:
+        return PgmOpenTaxEditor(path, comment, line.allFields);
     case PgmDocKind::Logo:
         // No editor of this kind is part of the program yet.
         Tell(QObject::tr("ERROR::Document Opne Error !!"));

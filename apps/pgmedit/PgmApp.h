@@ -17,3 +17,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
 // after the message, when the document cannot be opened.
 std::unique_ptr<QMainWindow> PgmOpenProgramEditor(const std::string& path, const std::string& comment,
                                                   bool allFields);
+
+// Opens a tax file in the tax table editor's main window; nothing, after the message, when it
+// cannot be opened.
+std::unique_ptr<QMainWindow> PgmOpenTaxEditor(const std::string& path, const std::string& comment, bool allFields);

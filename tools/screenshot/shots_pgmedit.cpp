@@ -9,6 +9,8 @@
 #include "CPgmFieldDlgs.h"
 #include "CPgmFrame.h"
 #include "CPgmView.h"
+#include "CTaxView.h"
+#include "PgmApp.h"
 #include "CTxtDoc.h"
 
 #include <QApplication>
@@ -95,5 +97,19 @@ const JexShotRegistrar kPgmValueDlg("pgmvaluedlg", []() -> std::unique_ptr<QWidg
         return nullptr;
     return std::make_unique<CPgmValueDlg>(*doc, 2, FieldOf(*doc, 3), PgmEdits::DlgMode::Single, "Record #00003");
 });
+
+// The tax table editor on the demo's fourth tax table, the one with break points.
+const JexShotRegistrar kTaxEditor("taxeditor", []() -> std::unique_ptr<QWidget> {
+    auto doc = std::make_unique<CTaxDoc>(CCutilProfile());
+    if (doc->OnOpenDocument(ProgramFolder() + "/FILE025P.TXT", "n:P0025:") != CTaxDoc::LoadResult::Ok)
+        return nullptr;
+    doc->LoadRecord(3);
+    auto frame = std::make_unique<CTaxFrame>(std::move(doc));
+    frame->View()->ShowItems();
+    frame->resize(760, 620);
+    return frame;
+});
+
+const JexShotRegistrar kTaxRecord("taxrecord", [] { return std::make_unique<CTaxRecordDlg>(2, 4); });
 
 }  // namespace
