@@ -6,6 +6,7 @@
 #include "CJexMsgBox.h"
 #include "CPgmDialogs.h"
 #include "CPgmFrame.h"
+#include "CBmpView.h"
 #include "CTaxView.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
@@ -67,6 +68,24 @@ std::unique_ptr<QMainWindow> PgmOpenTaxEditor(const std::string& path, const std
     return frame;
 }
 
+std::unique_ptr<QMainWindow> PgmOpenLogoEditor(const std::string& path, const std::optional<std::string>& comment,
+                                               bool allFields)
+{
+    CCutilProfile profile;
+    profile.SetAllFields(allFields);
+    auto doc = std::make_unique<CBmpDoc>(profile);
+    const CBmpDoc::Result result = doc->OnOpenDocument(path);
+    if (result != CBmpDoc::Result::Ok) {
+        Tell(JexToDisplay(doc->Message(result)));
+        return nullptr;
+    }
+    if (comment)
+        doc->SetComment(*comment);
+    auto frame = std::make_unique<CBmpFrame>(std::move(doc));
+    frame->ShowPlaced();
+    return frame;
+}
+
 std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args)
 {
     CCutilProfile profile;
@@ -82,6 +101,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
     const PgmCommandLine line = ParsePgmCommandLine(args);
     std::string path = line.path;
     std::string comment;
+    std::string listedComment;  // the comment the file dialog showed for the chosen file
     if (!path.empty()) {
         GetComment(path, comment, profile.GetScreenType(path));
     } else {
@@ -94,6 +114,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
             return nullptr;
         path = folder + "/" + dialog.FileName();
         comment = dialog.Comment();
+        GetComment(path, listedComment, profile.GetScreenType(path));
     }
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -105,10 +126,14 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
         return PgmOpenProgramEditor(path, comment, line.allFields);
     case PgmDocKind::TaxTable:
         return PgmOpenTaxEditor(path, comment, line.allFields);
-    case PgmDocKind::Logo:
-        // No editor of this kind is part of the program yet.
-        Tell(QObject::tr("ERROR::Document Opne Error !!"));
-        return nullptr;
+    case PgmDocKind::Logo: {
+        // The file carries its own comment, which the document reads in either form; only a
+        // comment the operator changed in the file dialog replaces it.
+        std::optional<std::string> changed;
+        if (line.path.empty() && comment != listedComment)
+            changed = comment;
+        return PgmOpenLogoEditor(path, changed, line.allFields);
+    }
     case PgmDocKind::None:
         break;
     }
