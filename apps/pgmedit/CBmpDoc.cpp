@@ -339,7 +339,11 @@ std::optional<std::string> CBmpDoc::SaveBytes(std::string_view path) const
 {
     if (!BmpLogo::HasSuffix(path))
         return std::nullopt;
-    const CMonoPicture framed = m_picture.Cut(m_frameX, m_frameY, m_logoWidth, m_logoHeight);
+    // A picture of the logo's size under an unmoved frame is written as it is, to the last
+    // padding bit of its rows.
+    const bool whole = m_frameX == 0 && m_frameY == 0 && m_picture.width == m_logoWidth &&
+                       m_picture.height == m_logoHeight;
+    const CMonoPicture framed = whole ? m_picture : m_picture.Cut(m_frameX, m_frameY, m_logoWidth, m_logoHeight);
     return BmpLogo::IsDatName(path) ? BmpLogo::WriteDat(framed, m_comment) : BmpLogo::WriteBitmap(framed, m_comment);
 }
 
