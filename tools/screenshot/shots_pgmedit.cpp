@@ -9,6 +9,7 @@
 #include "CPgmFieldDlgs.h"
 #include "CPgmFrame.h"
 #include "CPgmView.h"
+#include "CBmpView.h"
 #include "CTaxView.h"
 #include "PgmApp.h"
 #include "CTxtDoc.h"
@@ -109,6 +110,29 @@ const JexShotRegistrar kTaxEditor("taxeditor", []() -> std::unique_ptr<QWidget> 
     frame->resize(760, 620);
     return frame;
 });
+
+// The graphic logo editor on the demo's print logo, the frame a little into a wider picture
+// made from it, so that the frame shows.
+const JexShotRegistrar kLogoEditor("logoeditor", []() -> std::unique_ptr<QWidget> {
+    auto doc = std::make_unique<CBmpDoc>(CCutilProfile());
+    if (doc->OnOpenDocument(ProgramFolder() + "/FILE096P.DAT") != CBmpDoc::Result::Ok)
+        return nullptr;
+    const CMonoPicture& logo = doc->Picture();
+    CMonoPicture wide = logo.Cut(-24, -16, logo.width + 48, logo.height + 32);
+    for (int y = 0; y < wide.height; ++y)
+        for (int x = 0; x < wide.width; ++x)
+            if (x < 24 || y < 16 || x >= logo.width + 24 || y >= logo.height + 16)
+                wide.SetWhite(x, y, ((x + y) / 4) % 2 == 0);
+    const std::string bytes = BmpLogo::WriteBitmap(wide, doc->Comment());
+    if (doc->LoadBytes(ProgramFolder() + "/FILE096P.BMP", bytes, logo.width, logo.height) != CBmpDoc::Result::Ok)
+        return nullptr;
+    doc->MoveFrame(12, 8);
+    auto frame = std::make_unique<CBmpFrame>(std::move(doc));
+    frame->resize(460, 260);
+    return frame;
+});
+
+const JexShotRegistrar kLogoComment("logocomment", [] { return std::make_unique<CBmpCommentDlg>("Orlak stamp Eastgate"); });
 
 const JexShotRegistrar kTaxRecord("taxrecord", [] { return std::make_unique<CTaxRecordDlg>(2, 4); });
 
