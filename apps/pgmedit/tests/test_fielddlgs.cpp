@@ -5,6 +5,7 @@
 
 #include "CPgmFieldDlgs.h"
 #include "CPgmFrame.h"
+#include "CPgmGrid.h"
 #include "CPgmView.h"
 #include "CTxtDoc.h"
 #include "EcrTextFile.h"
@@ -354,6 +355,50 @@ TEST_F(FieldDlgTest, SpecialBitFileWalksEveryRecordWithItsOwnLayout)
     View()->OnColumnHeaderClicked(field);
     EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(Doc().Bytes(), changed);
+}
+
+TEST_F(FieldDlgTest, HeaderClicksAndADoubleClickOpenTheDialogs)
+{
+    CJexMsgBoxRecorder boxes;
+    ASSERT_TRUE(Open("FILE004P.TXT"));
+    m_frame->resize(900, 500);
+    m_frame->show();
+    CPgmGrid* grid = View()->Grid();
+    QWidget* rows = grid->findChild<QWidget*>("rowHeader");
+    QWidget* columns = grid->findChild<QWidget*>("columnHeader");
+    ASSERT_TRUE(rows && columns);
+    QStringList seen;
+    const auto cancel = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<CPgmFieldDlgBase*>(modal);
+        if (!dialog)
+            return false;
+        seen << modal->objectName() + " " + Info(modal);
+        Click(dialog, "buttonCancel");
+        return true;
+    };
+    {
+        // The second row's number: the walk over its fields begins with the first.
+        CModalDriver driver(cancel);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(5, grid->State().RowHeight() * 3 / 2));
+        EXPECT_TRUE(driver.Done());
+    }
+    {
+        // The first column's title: the PLU code of every record.
+        CModalDriver driver(cancel);
+        QTest::mouseClick(columns, Qt::LeftButton, {}, QPoint(rows->width() + grid->State().CharWidth() * 2, 5));
+        EXPECT_TRUE(driver.Done());
+    }
+    {
+        // A double click on the status of the third record.
+        const int status = FieldOf(6);
+        CModalDriver driver(cancel);
+        const QRect cell = grid->CellRect(2, status);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen, (QStringList{"CPgmValueDlg Record #00002", "CPgmValueDlg ", "CPgmBitDlg Record #00003"}));
+    EXPECT_EQ(Doc().Bytes(), m_original);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
 }
 
 }  // namespace
