@@ -20,37 +20,6 @@
 
 #include <cmath>
 
-CTaxNumEdit::CTaxNumEdit(std::uint32_t min, std::uint32_t max, int width, int decimals, QWidget* parent)
-    : QAbstractSpinBox(parent), m_min(min), m_max(max), m_width(width), m_decimals(decimals)
-{
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setAccelerated(true);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    setKeyboardTracking(true);
-}
-
-QValidator::State CTaxNumEdit::validate(QString&, int&) const
-{
-    // Any text may stand while the operator types; the form says what it makes of it.
-    return QValidator::Acceptable;
-}
-
-void CTaxNumEdit::stepBy(int steps)
-{
-    QString digits = Text().trimmed();
-    const bool undefined = !digits.isEmpty() && digits.count('F') + digits.count('f') == digits.size();
-    digits.remove('.');
-    bool ok = false;
-    const qlonglong now = undefined ? qlonglong(m_min) : digits.toLongLong(&ok);
-    const qlonglong next = std::clamp<qlonglong>((ok || undefined ? now : m_min) + steps, m_min, m_max);
-    QString text = QString("%1").arg(next, m_width, 10, QChar('0'));
-    if (m_decimals > 0 && m_decimals <= text.size())
-        text.insert(text.size() - m_decimals, '.');
-    SetText(text);
-}
-
-// ---------------------------------------------------------------------------------------------
-
 CTaxView::CTaxView(CTaxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     setObjectName("taxView");
@@ -82,7 +51,7 @@ CTaxView::CTaxView(CTaxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
             control = list(TaxRules::SpecialNames());
         else {
             const int decimals = index == kTaxRate ? items[i].decimals : 0;
-            control = new CTaxNumEdit(0, items[i].Max(), items[i].width, decimals, this);
+            control = new CPgmNumEdit(0, items[i].Max(), items[i].width, decimals, this);
             // Room for every digit, the point and the spin button.
             const int chars = items[i].width + (decimals > 0 ? 1 : 0) + 1;
             control->setMinimumWidth(fontMetrics().horizontalAdvance(QString(chars, '0')) +
@@ -113,7 +82,7 @@ void CTaxView::ShowItems()
     for (std::size_t i = 0; i < form.size() && i < m_controls.size(); ++i) {
         if (auto* box = qobject_cast<QComboBox*>(m_controls[i]))
             box->setCurrentIndex(form[i].list);
-        else if (auto* edit = qobject_cast<CTaxNumEdit*>(m_controls[i]))
+        else if (auto* edit = qobject_cast<CPgmNumEdit*>(m_controls[i]))
             edit->SetText(JexToDisplay(form[i].text));
     }
     // The special rounding belongs to the first tax table only.
@@ -129,7 +98,7 @@ std::vector<TaxRules::FormEntry> CTaxView::Form() const
     for (QWidget* control : m_controls) {
         if (auto* box = qobject_cast<QComboBox*>(control))
             form.push_back({{}, box->currentIndex()});
-        else if (auto* edit = qobject_cast<CTaxNumEdit*>(control))
+        else if (auto* edit = qobject_cast<CPgmNumEdit*>(control))
             form.push_back({JexFromDisplay(edit->Text()), -1});
     }
     return form;
@@ -142,7 +111,7 @@ bool CTaxView::TakeItems()
         return true;
     QWidget* control = Control(failed);
     control->setFocus();
-    if (auto* edit = qobject_cast<CTaxNumEdit*>(control))
+    if (auto* edit = qobject_cast<CPgmNumEdit*>(control))
         edit->SelectAll();
     return false;
 }
@@ -154,7 +123,7 @@ CTaxRecordDlg::CTaxRecordDlg(std::size_t current, std::size_t count, QWidget* pa
 {
     setObjectName("CTaxRecordDlg");
     setWindowTitle(tr("Tax table Record"));
-    m_edit = new CTaxNumEdit(1, static_cast<std::uint32_t>(std::min<std::size_t>(count, 999999)), 1, 0, this);
+    m_edit = new CPgmNumEdit(1, static_cast<std::uint32_t>(std::min<std::size_t>(count, 999999)), 1, 0, this);
     m_edit->setObjectName("editRecord");
     m_edit->SetText(QString::number(current));
     m_edit->SelectAll();

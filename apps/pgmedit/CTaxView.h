@@ -3,11 +3,10 @@
 // tax table, the "Tax table Record" dialog that picks another table, and the main window with
 // its File and Record menus.
 
+#include "CPgmNumEdit.h"
 #include "CTaxDoc.h"
 
-#include <QAbstractSpinBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -16,28 +15,6 @@
 
 class QComboBox;
 class QLabel;
-
-// A number edit with a spin button that holds any text the operator types ("FFFF" for an
-// undefined item, "7.50" for a rate): the form checks the text when it is taken back. The spin
-// button steps the number from 0 to the maximum.
-class CTaxNumEdit : public QAbstractSpinBox {
-    Q_OBJECT
-public:
-    CTaxNumEdit(std::uint32_t min, std::uint32_t max, int width, int decimals, QWidget* parent = nullptr);
-    QString Text() const { return lineEdit()->text(); }
-    void SetText(const QString& text) { lineEdit()->setText(text); }
-    void SelectAll() { lineEdit()->selectAll(); }
-    void stepBy(int steps) override;
-
-protected:
-    QValidator::State validate(QString& input, int& pos) const override;
-    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-
-private:
-    std::uint32_t m_min, m_max;
-    int m_width;
-    int m_decimals;
-};
 
 class CTaxView : public QWidget {
     Q_OBJECT
@@ -75,7 +52,7 @@ private:
 
     std::size_t m_count;
     std::size_t m_record = 0;
-    CTaxNumEdit* m_edit = nullptr;
+    CPgmNumEdit* m_edit = nullptr;
 };
 
 class CTaxFrame : public QMainWindow {

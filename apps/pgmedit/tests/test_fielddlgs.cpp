@@ -3,7 +3,9 @@
 // over a record's fields and over a special bit file's records, the set-for-every-record
 // dialogs, and the file's bytes after a save.
 
+#include "CPgmDialogs.h"
 #include "CPgmFieldDlgs.h"
+#include "CPgmNumEdit.h"
 #include "CPgmFrame.h"
 #include "CPgmGrid.h"
 #include "CPgmView.h"
@@ -399,6 +401,38 @@ TEST_F(FieldDlgTest, HeaderClicksAndADoubleClickOpenTheDialogs)
     EXPECT_EQ(seen, (QStringList{"CPgmValueDlg Record #00002", "CPgmValueDlg ", "CPgmBitDlg Record #00003"}));
     EXPECT_EQ(Doc().Bytes(), m_original);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
+}
+
+TEST(RangePasteDlgTest, NumbersOutsideTheRecordsKeepTheDialogOpen)
+{
+    CJexMsgBoxRecorder boxes;
+    CPgmRangePasteDlg dialog(3, 10);
+    dialog.show();
+    auto* start = dialog.findChild<QLineEdit*>("editStart");
+    auto* end = dialog.findChild<QLineEdit*>("editEnd");
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(start->text(), "3");
+    EXPECT_EQ(end->text(), "3");
+    QAbstractButton* paste = dialog.findChild<QAbstractButton*>("buttonPaste");
+    int beeps = 0;
+    for (const char* bad : {"0", "11", "x", "", "2.5"}) {
+        start->setText(bad);
+        QTest::mouseClick(paste, Qt::LeftButton);
+        EXPECT_EQ(boxes.Beeps(), ++beeps) << bad;
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << bad;
+        EXPECT_TRUE(dialog.isVisible()) << bad;
+    }
+    // The spin button steps within the records.
+    start->setText("9");
+    dialog.findChild<CPgmNumEdit*>("spinStart")->stepBy(5);
+    EXPECT_EQ(start->text(), "10");
+    start->setText("5");
+    end->setText("2");
+    QTest::mouseClick(paste, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.First(), 5u);  // the caller puts them in order
+    EXPECT_EQ(dialog.Last(), 2u);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 }  // namespace

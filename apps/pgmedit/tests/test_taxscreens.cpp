@@ -45,7 +45,7 @@ protected:
         m_frame.reset(qobject_cast<CTaxFrame*>(window.release()));
         return m_frame.get();
     }
-    CTaxNumEdit* Edit(int index) const { return qobject_cast<CTaxNumEdit*>(m_frame->View()->Control(index)); }
+    CPgmNumEdit* Edit(int index) const { return qobject_cast<CPgmNumEdit*>(m_frame->View()->Control(index)); }
     QComboBox* List(int index) const { return qobject_cast<QComboBox*>(m_frame->View()->Control(index)); }
     void GoTo(const char* number)
     {
@@ -53,7 +53,7 @@ protected:
             auto* dialog = qobject_cast<CTaxRecordDlg*>(modal);
             if (!dialog)
                 return false;
-            dialog->findChild<CTaxNumEdit*>("editRecord")->SetText(number);
+            dialog->findChild<CPgmNumEdit*>("editRecord")->SetText(number);
             QTest::mouseClick(dialog->findChild<QAbstractButton*>("buttonOK"), Qt::LeftButton);
             return true;
         });
@@ -119,7 +119,7 @@ TEST_F(TaxScreenTest, RecordCommandSwitchesTablesAndKeepsTheirChanges)
         auto* dialog = qobject_cast<CTaxRecordDlg*>(modal);
         if (!dialog)
             return false;
-        auto* edit = dialog->findChild<CTaxNumEdit*>("editRecord");
+        auto* edit = dialog->findChild<CPgmNumEdit*>("editRecord");
         if (++tries == 1) {
             EXPECT_EQ(edit->Text(), "1");
             edit->SetText("5");
