@@ -193,6 +193,7 @@ int TakeBack(std::vector<CTaxTable>& items, const std::vector<FormEntry>& form)
             item.undefined = true;
             item.value = 0;
             item.bad = false;
+            item.keep = false;
             continue;
         } else {
             const auto value = index == kTaxRate ? ParseRate(entry.text, item.width, item.decimals, item.Max())
@@ -203,6 +204,7 @@ int TakeBack(std::vector<CTaxTable>& items, const std::vector<FormEntry>& form)
         }
         item.undefined = false;
         item.bad = false;
+        item.keep = false;
     }
     return -1;
 }
@@ -291,20 +293,22 @@ bool CTaxDoc::LoadRecord(std::size_t record)
     std::size_t p = 0;
     std::uint32_t carry = 0;
     bool clean = true;
-    bool kindBad = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         CTaxTable& item = m_items[i];
         item.bad = false;
-        item.raw.clear();
         item.undefined = false;
         if (i == kTaxSpecial) {
+            // No characters of its own: it is the first of the table kind's digits.
             item.value = carry;
-            item.bad = kindBad;
+            item.keep = true;
+            item.raw.clear();
             continue;
         }
         const std::size_t width = static_cast<std::size_t>(item.width);
         const std::string_view chars = p < data.size() ? data.substr(p, width) : std::string_view();
         p += width;
+        item.keep = true;
+        item.raw = std::string(chars);
         if (chars.size() == width && AllOf(chars, 'F')) {
             item.value = i == kTaxKind ? 1 : 0;
             item.undefined = i != kTaxRounding && i != kTaxKind;
@@ -317,9 +321,7 @@ bool CTaxDoc::LoadRecord(std::size_t record)
             // Not a number: shown and kept as it stands, unless the operator changes it.
             item.value = i == kTaxKind ? 1 : 0;
             item.bad = true;
-            item.raw = std::string(chars);
-            kindBad = kindBad || i == kTaxKind;
-            carry = 0;
+            carry = i == kTaxKind ? 0 : carry;
             clean = false;
         }
     }
@@ -341,16 +343,17 @@ bool CTaxDoc::StoreRecord(std::size_t record)
     if (!span)
         return false;
     std::string data;
+    const bool kindAsRead = m_items[kTaxKind].keep && m_items[kTaxSpecial].keep;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const CTaxTable& item = m_items[i];
         if (i == kTaxSpecial) {
             // Shares the table kind's digits: its last digit goes in front of the kind's.
             const CTaxTable& kind = m_items[kTaxKind];
-            if (!kind.bad && data.size() >= static_cast<std::size_t>(kind.width))
+            if (!kindAsRead && data.size() >= static_cast<std::size_t>(kind.width))
                 data[data.size() - static_cast<std::size_t>(kind.width)] = static_cast<char>('0' + item.value % 10);
             continue;
         }
-        if (item.bad) {
+        if (item.keep && (i != kTaxKind || kindAsRead)) {
             if (item.raw.size() != static_cast<std::size_t>(item.width))
                 return false;  // the record line is too short for its items
             data += item.raw;

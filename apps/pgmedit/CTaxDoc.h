@@ -36,9 +36,12 @@ public:
     int position = 0;   // where the profile says the item lies (the record layout does not use it)
     std::uint32_t value = 0;
     bool undefined = false;  // stored as width "F"
-    // Characters that are neither a number nor "F": kept as read until the item is changed.
-    bool bad = false;
+    // The item's characters as read, written back as they are until the operator changes the
+    // item, so that an unchanged record keeps every byte ("ff" stays lower case).
+    bool keep = false;
     std::string raw;
+    // Characters that are neither a number nor all "F": shown as they stand.
+    bool bad = false;
 };
 
 // Item indexes with a fixed meaning; break points follow from kTaxFirstBP.

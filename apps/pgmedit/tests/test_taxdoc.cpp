@@ -106,6 +106,10 @@ TEST_F(TaxDocTest, KindAndSpecialRoundingShareTwoDigits)
         ASSERT_EQ(doc.OnOpenDocument(Path(), "n:P0025:"), CTaxDoc::LoadResult::Ok);
         EXPECT_EQ(doc.Items()[kTaxKind].value, c.kind) << c.digits;
         EXPECT_EQ(doc.Items()[kTaxSpecial].value, c.special) << c.digits;
+        // Left as they were, the two digits are written back as they were read.
+        EXPECT_EQ(TaxRules::TakeBack(doc.Items(), TaxRules::Show(doc.Items())), -1);
+        ASSERT_TRUE(doc.StoreRecord(0));
+        EXPECT_EQ(doc.Bytes(), WithData(0, 12, c.digits)) << c.digits;
     }
     // A kind outside 1 to 4 shows as the first kind; the special rounding goes in front.
     CTaxDoc doc(Profile());
@@ -117,6 +121,20 @@ TEST_F(TaxDocTest, KindAndSpecialRoundingShareTwoDigits)
     EXPECT_EQ(TaxRules::TakeBack(doc.Items(), form), -1);
     ASSERT_TRUE(doc.StoreRecord(0));
     EXPECT_EQ(DataOf(doc, 0).substr(0, 14), "200000FFFF0042");
+}
+
+TEST_F(TaxDocTest, UndefinedItemsInLowerCaseStayAsTheyWere)
+{
+    const std::string lower = WithData(2, 6, "ffff");
+    TestDir::Write(Path(), lower);
+    CTaxDoc doc(Profile());
+    ASSERT_EQ(doc.OnOpenDocument(Path(), "n:P0025:"), CTaxDoc::LoadResult::Ok);
+    ASSERT_TRUE(doc.LoadRecord(2));
+    EXPECT_TRUE(doc.Items()[kTaxTableMax].undefined);
+    EXPECT_EQ(TaxRules::Show(doc.Items())[kTaxTableMax].text, "FFFF");
+    EXPECT_EQ(TaxRules::TakeBack(doc.Items(), TaxRules::Show(doc.Items())), -1);
+    ASSERT_TRUE(doc.StoreRecord(2));
+    EXPECT_EQ(doc.Bytes(), lower);
 }
 
 TEST_F(TaxDocTest, BreakPointsCountUpToTheFirstUndefinedOne)
