@@ -1,5 +1,7 @@
 #include "CPgmDialogs.h"
 
+#include "CPgmNumEdit.h"
+
 #include "CCutilProfile.h"
 #include "CJexMsgBox.h"
 #include "JexDisplayText.h"
@@ -130,13 +132,22 @@ CPgmRangePasteDlg::CPgmRangePasteDlg(std::size_t current, std::size_t count, QWi
 {
     setObjectName("CPgmRangePasteDlg");
     setWindowTitle(tr("Range Paste"));
-    m_editStart = new QLineEdit(QString::number(current), this);
-    m_editStart->setObjectName("editStart");
-    m_editEnd = new QLineEdit(QString::number(current), this);
-    m_editEnd->setObjectName("editEnd");
+    // Number edits with spin buttons; what is typed is checked by Paste.
+    const auto spin = [&](const char* name) {
+        auto* edit = new CPgmNumEdit(1, static_cast<std::uint32_t>(std::min<std::size_t>(count, UINT32_MAX)), 1, 0,
+                                     this);
+        edit->setObjectName(QString(name).replace("edit", "spin"));
+        edit->Edit()->setObjectName(name);
+        edit->SetText(QString::number(current));
+        return edit;
+    };
+    m_spinStart = spin("editStart");
+    m_spinEnd = spin("editEnd");
+    m_editStart = m_spinStart->Edit();
+    m_editEnd = m_spinEnd->Edit();
     auto* form = new QFormLayout;
-    form->addRow(tr("Start"), m_editStart);
-    form->addRow(tr("End"), m_editEnd);
+    form->addRow(tr("Start"), m_spinStart);
+    form->addRow(tr("End"), m_spinEnd);
     auto* paste = new QPushButton(tr("Paste"), this);
     paste->setObjectName("buttonPaste");
     paste->setDefault(true);

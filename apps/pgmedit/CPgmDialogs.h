@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CPgmNumEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,6 +63,8 @@ private:
     std::size_t m_count;
     std::size_t m_first = 0;
     std::size_t m_last = 0;
+    CPgmNumEdit* m_spinStart = nullptr;
+    CPgmNumEdit* m_spinEnd = nullptr;
     QLineEdit* m_editStart = nullptr;
     QLineEdit* m_editEnd = nullptr;
 };

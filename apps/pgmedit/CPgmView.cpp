@@ -2,6 +2,7 @@
 
 #include "CJexMsgBox.h"
 #include "CPgmDialogs.h"
+#include "CPgmFieldDlgs.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
 #include "PgmStartup.h"
@@ -46,6 +47,22 @@ CPgmView::CPgmView(CTxtDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
         return SearchAnswer{JexFromDisplay(dialog.Text()), dialog.Up()};
     };
 
+    m_askField = [this](QWidget* owner, std::optional<std::size_t> record, int field, PgmEdits::DlgMode mode,
+                        const QString& info) {
+        std::unique_ptr<CPgmFieldDlgBase> dialog;
+        if (m_doc.GetFieldType(field) == FIELD_CLASS_BIT)
+            dialog = std::make_unique<CPgmBitDlg>(m_doc, record, field, mode, info, owner);
+        else
+            dialog = std::make_unique<CPgmValueDlg>(m_doc, record, field, mode, info, owner);
+        dialog->PlaceAt(m_lastDialogPos);
+        const bool done = dialog->exec() == QDialog::Accepted;
+        m_lastDialogPos = dialog->pos();
+        return done ? dialog->Result() : PgmEdits::DlgResult::Cancel;
+    };
+
+    connect(m_grid, &CPgmGrid::BitFieldDoubleClicked, this, &CPgmView::OnBitFieldDoubleClicked);
+    connect(m_grid, &CPgmGrid::RowHeaderClicked, this, &CPgmView::OnRowHeaderClicked);
+    connect(m_grid, &CPgmGrid::ColumnHeaderClicked, this, &CPgmView::OnColumnHeaderClicked);
     connect(m_grid, &CPgmGrid::OverwriteChanged, this, &CPgmView::OverwriteChanged);
     connect(m_grid, &CPgmGrid::CurrentChanged, this, &CPgmView::ModifiedChanged);
     connect(m_grid, &CPgmGrid::CopyFieldRequested, this, &CPgmView::OnCopyField);
@@ -219,4 +236,85 @@ void CPgmView::Search(const std::string& text, bool up)
     }
     const CPgmGridState& s = m_grid->State();
     m_grid->SetCurrentCell(s.Record(), s.Field(), s.Position());
+}
+
+QString CPgmView::RecordInfo(std::size_t record, int field, bool bitTitle) const
+{
+    if (!bitTitle || m_doc.GetFieldType(field) != FIELD_CLASS_BIT)
+        return JexToDisplay(PgmEdits::RecordInfo(record));
+    std::string title;
+    m_doc.BitFields().GetStaticTextTitle(m_doc.GetFieldNumber(field),
+                                         static_cast<int>(std::min<std::size_t>(record, INT32_MAX)), title);
+    return JexToDisplay(title.empty() ? PgmEdits::RecordInfo(record) : title);
+}
+
+void CPgmView::OnBitFieldDoubleClicked(std::size_t record, int field)
+{
+    m_grid->EndEdit();
+    if (!m_doc.IsFieldEditable(field)) {
+        Tell(kPgmMsgNotEditable);
+        return;
+    }
+    m_lastDialogPos.reset();
+    m_grid->SetCurrentCell(record, field, 0);
+    m_askField(this, record, field, PgmEdits::DlgMode::Single, JexToDisplay(PgmEdits::RecordInfo(record)));
+    Changed();
+}
+
+void CPgmView::OnRowHeaderClicked(std::size_t record)
+{
+    m_grid->EndEdit();
+    if (record >= m_doc.GetRecordCount() || m_doc.GetFieldCount() == 0)
+        return;
+    RunWalk(PgmEdits::CWalk::Row(m_doc, record), true);
+}
+
+void CPgmView::OnColumnHeaderClicked(int field)
+{
+    m_grid->EndEdit();
+    if (field < 0 || field >= m_doc.GetFieldCount() || m_doc.GetRecordCount() == 0)
+        return;
+    if (!m_doc.IsFieldEditable(field)) {
+        Tell(kPgmMsgNotEditable);
+        return;
+    }
+    if (m_doc.GetFieldType(field) == FIELD_CLASS_BIT && m_doc.IsSpecialBitFile()) {
+        RunWalk(PgmEdits::CWalk::Column(m_doc, field), true);
+        return;
+    }
+    m_lastDialogPos.reset();
+    m_askField(this, std::nullopt, field, PgmEdits::DlgMode::Single, QString());
+    Changed();
+}
+
+void CPgmView::RunWalk(const PgmEdits::CWalk& walk, bool bitTitles)
+{
+    m_lastDialogPos.reset();
+    std::optional<std::size_t> index = 0;
+    bool back = false;
+    while (index && *index < walk.Count()) {
+        const PgmEdits::CWalk::Cell cell = walk.At(*index);
+        if (!m_doc.IsFieldEditable(cell.field)) {
+            // Passed over in the direction of travel; going back past the first, on forwards.
+            Tell(kPgmMsgNotEditable);
+            if (back && *index > 0) {
+                --*index;
+                continue;
+            }
+            back = false;
+            index = *index + 1 < walk.Count() ? std::optional<std::size_t>(*index + 1) : std::nullopt;
+            continue;
+        }
+        m_grid->SetCurrentCell(cell.record, cell.field, 0);
+        const PgmEdits::DlgResult result =
+            m_askField(this, cell.record, cell.field, walk.Mode(*index), RecordInfo(cell.record, cell.field, bitTitles));
+        if (result == PgmEdits::DlgResult::Cancel) {
+            walk.Restore(m_doc);
+            break;
+        }
+        back = result == PgmEdits::DlgResult::Prev;
+        index = walk.After(*index, result);
+    }
+    m_grid->Refresh();
+    Changed();
 }

@@ -4,7 +4,9 @@
 // grid, the clipboard and the document.
 
 #include "CPgmGrid.h"
+#include "PgmFieldEdits.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +55,19 @@ public:
     };
     using SearchAsker = std::function<std::optional<SearchAnswer>(QWidget*, const QString& title,
                                                                   const std::string& text, int width)>;
+    // The edit dialogs: one field of one record (or of every record when record is nothing).
+    using FieldAsker = std::function<PgmEdits::DlgResult(QWidget*, std::optional<std::size_t> record, int field,
+                                                         PgmEdits::DlgMode mode, const QString& info)>;
+    void SetFieldAsker(FieldAsker asker) { m_askField = std::move(asker); }
+
+    // A double-click on a bit field's cell: its bit-field dialog for that record.
+    void OnBitFieldDoubleClicked(std::size_t record, int field);
+    // A row header: one dialog per field of the record; Cancel puts the record back.
+    void OnRowHeaderClicked(std::size_t record);
+    // A column header: the field set in every record at once, or for a special bit file one
+    // dialog per record.
+    void OnColumnHeaderClicked(int field);
+
     void SetRangeAsker(RangeAsker asker) { m_askRange = std::move(asker); }
     void SetSearchAsker(SearchAsker asker) { m_askSearch = std::move(asker); }
 
@@ -73,6 +88,12 @@ private:
     CPgmGrid* m_grid = nullptr;
     QString m_face = "Courier";
     int m_fontSize = 120;
+    // Shows one dialog of a walk; false when the walk ends.
+    void RunWalk(const PgmEdits::CWalk& walk, bool bitTitles);
+    QString RecordInfo(std::size_t record, int field, bool bitTitle) const;
+
     RangeAsker m_askRange;
+    FieldAsker m_askField;
+    std::optional<QPoint> m_lastDialogPos;
     SearchAsker m_askSearch;
 };

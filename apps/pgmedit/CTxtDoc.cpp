@@ -51,7 +51,8 @@ CTxtDoc::LoadResult CTxtDoc::OnOpenDocument(const std::string& path, std::string
         definitions = std::async(std::launch::deferred, [this, path] { return LoadDefinitions(path); });
     }
     std::string bytes;
-    const DiskStamp stamp = StampOf(path);
+    CPgmDiskFile disk;
+    disk.Remember(path);
     const EcrText::Error read = EcrText::ReadWholeFile(path, bytes);
     const Definitions loaded = definitions.get();
     if (read == EcrText::Error::Memory)
@@ -62,7 +63,7 @@ CTxtDoc::LoadResult CTxtDoc::OnOpenDocument(const std::string& path, std::string
     if (scanned != LoadResult::Ok)
         return scanned;
     // The stamp of the bytes that were read: a change made while reading counts as a change.
-    m_stamp = stamp;
+    m_disk = disk;
     if (loaded == Definitions::NoFileInfo)
         return LoadResult::NoFileInfo;
     if (m_fields.empty())
@@ -240,6 +241,18 @@ bool CTxtDoc::SetField(std::size_t record, int field, std::string_view value)
     return true;
 }
 
+bool CTxtDoc::RestoreField(std::size_t record, int field, std::string_view value)
+{
+    const CField* f = Field(field);
+    if (!f || f->fieldNo <= 0 || value.size() != static_cast<std::size_t>(GetFieldWidth(field)))
+        return false;
+    if (EcrText::WriteField(m_bytes, m_layout, record, static_cast<std::size_t>(f->fieldNo), value) !=
+        EcrText::Error::None)
+        return false;
+    m_modified = true;
+    return true;
+}
+
 std::optional<CTxtDoc::Found> CTxtDoc::Find(std::size_t fromRecord, int field, std::string_view text, bool up) const
 {
     const std::size_t width = static_cast<std::size_t>(GetFieldWidth(field));
@@ -294,71 +307,18 @@ std::string CTxtDoc::GetFileName() const
     return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
 }
 
-CTxtDoc::DiskStamp CTxtDoc::StampOf(const std::string& path)
-{
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return {};
-    return DiskStamp{true,
-                     static_cast<std::uint64_t>(st.st_dev),
-                     static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::uint64_t>(st.st_size),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-}
-
-bool CTxtDoc::ChangedOnDisk() const
-{
-    return m_stamp.valid && StampOf(m_path) != m_stamp;
-}
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
+bool CTxtDoc::ChangedOnDisk() const { return m_disk.ChangedOnDisk(); }
 
 CTxtDoc::SaveResult CTxtDoc::Save(bool overwriteChanged)
 {
-    if (!overwriteChanged && ChangedOnDisk())
+    switch (m_disk.Replace(m_bytes, overwriteChanged)) {
+    case CPgmDiskFile::Result::ChangedOnDisk:
         return SaveResult::ChangedOnDisk;
-    // Through a link the file it points at is replaced, not the link.
-    std::error_code ec;
-    std::filesystem::path target = std::filesystem::canonical(m_path, ec);
-    if (ec)
-        target = m_path;
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    case CPgmDiskFile::Result::WriteFailed:
         return SaveResult::WriteFailed;
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0644);
-    bool ok = WriteAll(fd, m_bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return SaveResult::WriteFailed;
+    case CPgmDiskFile::Result::Saved:
+        break;
     }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    m_stamp = StampOf(m_path);
     m_modified = false;
     return SaveResult::Saved;
 }

@@ -10,6 +10,7 @@
 #include "CCutilProfile.h"
 #include "CField.h"
 #include "EcrTextFile.h"
+#include "PgmDiskFile.h"
 #include "PgmFieldRules.h"
 
 #include <cstddef>
@@ -61,6 +62,9 @@ public:
     // Pads the value by the document's rules and writes it in place; false (buffer unchanged)
     // when the record has no such field or the value cannot stand in a field.
     virtual bool SetField(std::size_t record, int field, std::string_view value);
+    // Writes characters read earlier back exactly as they were, without the padding rules;
+    // false (buffer unchanged) when they do not fit the field.
+    bool RestoreField(std::size_t record, int field, std::string_view value);
 
     std::string GetField(std::size_t record, int field) const;
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
@@ -101,14 +105,6 @@ public:
     SaveResult Save(bool overwriteChanged = false);
 
 private:
-    struct DiskStamp {
-        bool valid = false;
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t mtimeSec = 0, mtimeNsec = 0;
-        bool operator==(const DiskStamp&) const = default;
-    };
-    static DiskStamp StampOf(const std::string& path);
-
     // The profile's part of opening: fields, then bit fields as far as they can be had before
     // the record count is known. Touches only the profile, the fields and the bit fields.
     enum class Definitions { Ready, NoFileInfo, BitsNeedCount, BitsFailed };
@@ -124,5 +120,5 @@ private:
     CBitField m_bitFields;
     PgmRules::Padding m_padding = PgmRules::Padding::Standard;
     bool m_modified = false;
-    DiskStamp m_stamp;
+    CPgmDiskFile m_disk;
 };

@@ -6,6 +6,8 @@
 #include "CJexMsgBox.h"
 #include "CPgmDialogs.h"
 #include "CPgmFrame.h"
+#include "CBmpView.h"
+#include "CTaxView.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
 #include "JexFunc.h"
@@ -47,6 +49,43 @@ std::unique_ptr<QMainWindow> PgmOpenProgramEditor(const std::string& path, const
     return frame;
 }
 
+std::unique_ptr<QMainWindow> PgmOpenTaxEditor(const std::string& path, const std::string& comment, bool allFields)
+{
+    CCutilProfile profile;
+    profile.SetAllFields(allFields);
+    auto doc = std::make_unique<CTaxDoc>(profile);
+    const CTaxDoc::LoadResult result = doc->OnOpenDocument(path, comment);
+    if (result == CTaxDoc::LoadResult::CannotOpen) {
+        Tell(QObject::tr("Cannot open the document %1.").arg(JexToDisplay(path)));
+        return nullptr;
+    }
+    if (result != CTaxDoc::LoadResult::Ok) {
+        Tell(QString::fromStdString(CTaxDoc::LoadMessage(result)));
+        return nullptr;
+    }
+    auto frame = std::make_unique<CTaxFrame>(std::move(doc));
+    frame->ShowPlaced();
+    return frame;
+}
+
+std::unique_ptr<QMainWindow> PgmOpenLogoEditor(const std::string& path, const std::optional<std::string>& comment,
+                                               bool allFields)
+{
+    CCutilProfile profile;
+    profile.SetAllFields(allFields);
+    auto doc = std::make_unique<CBmpDoc>(profile);
+    const CBmpDoc::Result result = doc->OnOpenDocument(path);
+    if (result != CBmpDoc::Result::Ok) {
+        Tell(JexToDisplay(doc->Message(result)));
+        return nullptr;
+    }
+    if (comment)
+        doc->SetComment(*comment);
+    auto frame = std::make_unique<CBmpFrame>(std::move(doc));
+    frame->ShowPlaced();
+    return frame;
+}
+
 std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args)
 {
     CCutilProfile profile;
@@ -62,6 +101,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
     const PgmCommandLine line = ParsePgmCommandLine(args);
     std::string path = line.path;
     std::string comment;
+    std::string listedComment;  // the comment the file dialog showed for the chosen file
     if (!path.empty()) {
         GetComment(path, comment, profile.GetScreenType(path));
     } else {
@@ -74,6 +114,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
             return nullptr;
         path = folder + "/" + dialog.FileName();
         comment = dialog.Comment();
+        GetComment(path, listedComment, profile.GetScreenType(path));
     }
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -84,10 +125,15 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
     case PgmDocKind::Program:
         return PgmOpenProgramEditor(path, comment, line.allFields);
     case PgmDocKind::TaxTable:
-    case PgmDocKind::Logo:
-        // No editor of this kind is part of the program yet.
-        Tell(QObject::tr("ERROR::Document Opne Error !!"));
-        return nullptr;
+        return PgmOpenTaxEditor(path, comment, line.allFields);
+    case PgmDocKind::Logo: {
+        // The file carries its own comment, which the document reads in either form; only a
+        // comment the operator changed in the file dialog replaces it.
+        std::optional<std::string> changed;
+        if (line.path.empty() && comment != listedComment)
+            changed = comment;
+        return PgmOpenLogoEditor(path, changed, line.allFields);
+    }
     case PgmDocKind::None:
         break;
     }

@@ -4,6 +4,7 @@
 // its main window.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,12 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
 // after the message, when the document cannot be opened.
 std::unique_ptr<QMainWindow> PgmOpenProgramEditor(const std::string& path, const std::string& comment,
                                                   bool allFields);
+
+// Opens a tax file in the tax table editor's main window; nothing, after the message, when it
+// cannot be opened.
+std::unique_ptr<QMainWindow> PgmOpenTaxEditor(const std::string& path, const std::string& comment, bool allFields);
+
+// Opens a logo file in the graphic logo editor's main window. The comment, when given, replaces
+// the one the file carries.
+std::unique_ptr<QMainWindow> PgmOpenLogoEditor(const std::string& path, const std::optional<std::string>& comment,
+                                               bool allFields);

@@ -1,0 +1,25 @@
+#pragma once
+// What the main windows of the tax table and logo editors share with the program editor's: an
+// action with its accelerator, the information bar (branch, ECR type, file), the window's
+// placement kept in the screen definition, and the version box.
+
+#include <QKeySequence>
+#include <QString>
+
+#include <string>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+// An action named for tests, in the menu or (without one) on the window itself.
+QAction* PgmAddAction(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& key);
+// The version box of Ctrl+A and the key Ctrl+H that does nothing.
+void PgmAddCommonActions(QMainWindow* frame);
+// The bar at the top: "Branch Name : ", "ECR type : ", "File Name : ".
+void PgmAddInformationBar(QMainWindow* frame, const std::string& fileName);
+// Places the window where the editor was last closed (or at its first-start place) and shows it.
+void PgmShowPlaced(QMainWindow* frame);
+// Stores the window's place; the font value stored is left as it is.
+void PgmStorePlacement(QMainWindow* frame);
