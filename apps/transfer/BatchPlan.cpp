@@ -212,8 +212,12 @@ void PlanBranch(const BatchOptions& options, const std::string& branch, BatchPla
     base.line = line;
     base.files = files.files;
     base.problems = files.problems;
+    // Receives from several ECRs of a branch land in one folder under the same names: one after
+    // the other, so that the branch ends with the last ECR's files whole.
     if (options.command == BatchCommand::Journal)
-        base.exclusive.push_back("journal:" + profilePath);  // each receive lands as FILE0058P.DAT there
+        base.exclusive.push_back("journal:" + profilePath);
+    else if (options.command == BatchCommand::Receive)
+        base.exclusive.push_back("receive:" + profilePath);
 
     if (line == kTransferLineOnline || line == kTransferLineCF) {
         if (!options.ecrs.empty())
