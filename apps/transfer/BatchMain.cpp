@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -24,6 +25,9 @@
 #include <unistd.h>
 
 namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
 
 int TerminalWidth()
 {
@@ -234,6 +238,13 @@ int BatchMain(int argc, char** argv)
         settings.pauseMs = options.pauseSeconds * 1000;
         settings.timeoutMs = options.timeoutSeconds * 1000;
         settings.worker = QCoreApplication::applicationFilePath();
+        // Ctrl+C or a stop of the timer's service ends the run with its table and log lines.
+        struct sigaction action {};
+        action.sa_handler = OnStop;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        settings.stop = &g_stop;
         CBatchRunner runner(settings, runnable);
         CLiveLines live;
         const bool showLive = !options.json && ::isatty(STDOUT_FILENO);

@@ -79,10 +79,30 @@ bool CBatchRunner::Free(const BatchJob& job) const
     return true;
 }
 
+void CBatchRunner::StopAll()
+{
+    m_stopping = true;
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        BatchJobState& state = m_states[i];
+        if (state.phase == BatchJobState::Phase::Running) {
+            m_slots[i]->process->terminate();
+            continue;
+        }
+        if (state.phase == BatchJobState::Phase::Done)
+            continue;
+        state.phase = BatchJobState::Phase::Done;
+        state.ok = false;
+        state.messages.push_back(state.attempts ? "no further attempt: the run was stopped"
+                                                : "not started: the run was stopped");
+        if (state.startedMs >= 0)
+            state.seconds = double(m_clock.elapsed() - state.startedMs) / 1000.0;
+    }
+}
+
 void CBatchRunner::Schedule()
 {
     const qint64 now = m_clock.elapsed();
-    for (std::size_t i = 0; i < m_states.size() && Running() < m_settings.parallel; ++i) {
+    for (std::size_t i = 0; i < m_states.size() && Running() < m_settings.parallel && !m_stopping; ++i) {
         BatchJobState& state = m_states[i];
         if (state.phase == BatchJobState::Phase::Pausing && now >= state.resumeMs)
             state.phase = BatchJobState::Phase::Waiting;
@@ -168,6 +188,10 @@ void CBatchRunner::OnWorkerDone(std::size_t index)
         communication = result.communication;
     }
     state.ok = answered && !slot->timedOut && result.code == 0;
+    if (m_stopping && !state.ok) {
+        state.messages.insert(state.messages.begin(), "stopped with the run");
+        communication = false;
+    }
     // Failures on the line get another attempt; a refusal of ours would only repeat.
     if (!state.ok && communication && state.attempts <= m_settings.retries) {
         state.phase = BatchJobState::Phase::Pausing;
@@ -184,6 +208,8 @@ void CBatchRunner::OnWorkerDone(std::size_t index)
 
 void CBatchRunner::OnTick()
 {
+    if (m_settings.stop && *m_settings.stop && !m_stopping)
+        StopAll();
     const qint64 now = m_clock.elapsed();
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         BatchJobState& state = m_states[i];

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <csignal>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
         int pauseMs = 30000;
         int timeoutMs = 0;  // 0: none
         QString worker;     // the program run with --worker
+        // Set (by a signal handler) to stop the run: running attempts are stopped, no job is
+        // started or tried again, and every job still left is reported as not done.
+        const volatile std::sig_atomic_t* stop = nullptr;
     };
     CBatchRunner(Settings settings, std::vector<BatchJob> jobs, QObject* parent = nullptr);
     ~CBatchRunner() override;
@@ -65,6 +70,7 @@ private:
     void Launch(std::size_t index);
     void OnWorkerDone(std::size_t index);
     void OnTick();
+    void StopAll();
     bool Free(const BatchJob& job) const;
     int Running() const;
 
@@ -74,4 +80,5 @@ private:
     QElapsedTimer m_clock;
     QTimer* m_timer = nullptr;
     bool m_over = false;
+    bool m_stopping = false;
 };

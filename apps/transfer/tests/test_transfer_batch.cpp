@@ -287,16 +287,20 @@ protected:
         return job;
     }
     std::vector<BatchJobState> Run(std::vector<BatchJob> jobs, int parallel, int retries = 0, int pauseMs = 0,
-                                   int timeoutMs = 0)
+                                   int timeoutMs = 0, int stopAfterMs = -1)
     {
+        volatile std::sig_atomic_t stop = 0;
         CBatchRunner::Settings settings;
         settings.parallel = parallel;
         settings.retries = retries;
         settings.pauseMs = pauseMs;
         settings.timeoutMs = timeoutMs;
         settings.worker = QString::fromStdString(m_worker);
+        settings.stop = &stop;
         CBatchRunner runner(settings, std::move(jobs));
         QEventLoop loop;
+        if (stopAfterMs >= 0)
+            QTimer::singleShot(stopAfterMs, [&stop] { stop = 1; });
         QObject::connect(&runner, &CBatchRunner::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         runner.Start();
@@ -394,6 +398,22 @@ TEST_F(BatchRunnerTest, AnAttemptThatOutlivesItsTimeIsStoppedAndCounted)
     EXPECT_FALSE(states[0].ok);
     EXPECT_EQ(states[0].messages, std::vector<std::string>{"stopped after 1 s without an end"});
     EXPECT_TRUE(states[1].ok);
+}
+
+TEST_F(BatchRunnerTest, AStoppedRunStopsItsWorkersAndStartsNothingMore)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto states = Run({Job("hang1"), Job("good1"), Job("good2")}, 1, 3, 0, 0, 800);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_FALSE(states[0].ok);
+    EXPECT_EQ(states[0].attempts, 1);  // not tried again
+    EXPECT_EQ(states[0].messages.front(), "stopped with the run");
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(states[i].ok);
+        EXPECT_EQ(states[i].attempts, 0);
+        EXPECT_EQ(states[i].messages, std::vector<std::string>{"not started: the run was stopped"});
+    }
 }
 
 // ---- the program ------------------------------------------------------------------------------
