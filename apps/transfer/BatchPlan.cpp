@@ -192,9 +192,11 @@ void PlanBranch(const BatchOptions& options, const std::string& branch, BatchPla
         return;
     }
     const CCutilProfile profile(profilePath);
-    std::int32_t line = options.line.value_or(profile.GetCommunication());
-    if (options.command == BatchCommand::Journal && line == kTransferLineCF && !options.line)
-        line = kTransferLineOnline;  // the journal tool's lines are Online, Inline and FTP
+    const std::int32_t line = options.line.value_or(profile.GetCommunication());
+    if (options.command == BatchCommand::Journal && line == kTransferLineCF) {
+        plan.problems.push_back({branch, 0, branch + " is reached by CF card, which carries no journals: give --line", line});
+        return;
+    }
     if (line != kTransferLineOnline && line != kTransferLineInline && line != kTransferLineFtp &&
         line != kTransferLineCF) {
         plan.problems.push_back({branch, 0, "no line stored for " + branch + ": give --line"});

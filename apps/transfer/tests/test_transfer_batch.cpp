@@ -172,7 +172,9 @@ TEST_F(BatchPlanTest, SharedPortsFoldersAndBranchFoldersKeepTheirJobsApart)
     EXPECT_EQ(plan.jobs[0].exclusive,
               (std::vector<std::string>{"receive:" + ProfilePath("Eastgate"), "net:192.168.10.11"}));
 
-    plan = Plan("journal --branch Eastgate --ecr 2");
+    plan = Plan("journal --branch Eastgate,Millbrook --ecr 2");
+    EXPECT_EQ(Problems(plan), std::vector<std::string>{
+                                  "Millbrook/0: Millbrook is reached by CF card, which carries no journals: give --line"});
     ASSERT_EQ(plan.jobs.size(), 1u);
     EXPECT_EQ(plan.jobs[0].files, std::vector<int>{58});
     EXPECT_EQ(plan.jobs[0].exclusive[0], "journal:" + ProfilePath("Eastgate"));

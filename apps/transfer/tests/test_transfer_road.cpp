@@ -217,4 +217,47 @@ TEST_F(TransferRoad, JournalsOfAllEcrsOfABranchAreFiledPerMachineAndDate)
     EXPECT_FALSE(fs::exists(ej + "/FILE0058P.DAT"));
 }
 
+TEST_F(TransferRoad, TwoBranchesOnOneSerialPortTakeTurns)
+{
+    // Both branches are wired to the same port of the head office's PC: a pseudo-terminal pair
+    // with one simulator at the far end, which would see two conversations mixed into one if
+    // both ran at once.
+    const std::string pc = m_dir / "ttyPC";
+    const std::string ecr = m_dir / "ttyECR";
+    nettest::Child socat({"/usr/bin/socat", "pty,raw,echo=0,link=" + pc, "pty,raw,echo=0,link=" + ecr}, false, true);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return fs::exists(pc) && fs::exists(ecr); }, 10s));
+    fs::create_directories(m_dir / "serial");
+    // A till's pace, so that two sends started together would certainly overlap.
+    nettest::Child sim({JEX_ECRSIM, "--dir", m_dir / "serial", "--serial", ecr, "--speed", "115200", "--answer-delay", "20"},
+                       true, true);
+    ASSERT_EQ(sim.ReadLine(10s), "READY serial " + ecr);
+    for (const char* branch : {"Eastgate", "Harbour"}) {
+        CCutilProfile profile{std::string()};
+        _CommunicationSettings_OnlineInformation online;
+        profile.GetBrnCOMSetOnline(branch, online);
+        online.comPort = pc;
+        online.baudRate = 115200;
+        ASSERT_TRUE(profile.SetBrnCOMSetOnline(branch, online));
+    }
+    // Files of some ninety blocks each.
+    for (const char* branch : {"Eastgate", "Harbour"}) {
+        m_files[branch]["FILE001P.TXT"] = nettest::ProgramText(std::string(branch) == "Eastgate" ? 3000 : 3001);
+        nettest::WriteFile(Pgm(branch, "FILE001P.TXT"), m_files[branch]["FILE001P.TXT"]);
+    }
+    // Both send files 1 and 2: if the two ran at once, the simulator would see the frames of two
+    // conversations mixed and both would fail.
+    const Run run = Transfer({"send", "--branch", "Eastgate,Harbour", "--line", "online", "--files", "1,2",
+                              "--parallel", "4", "--json", "--timeout", "60"});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    ASSERT_EQ(run.rows.size(), 2u);
+    for (const auto& row : run.rows)
+        EXPECT_EQ(row.value("result").toString().toStdString(), "ok") << row.value("message").toString().toStdString();
+    // Whichever went second left its copies, each whole.
+    for (const char* name : {"FILE001P.TXT", "FILE002P.TXT"}) {
+        const std::string got = nettest::ReadFile(m_dir / (std::string("serial/") + name));
+        EXPECT_TRUE(got == m_files["Eastgate"][name] || got == m_files["Harbour"][name]) << name;
+    }
+    EXPECT_EQ(nettest::Names(m_dir / "serial"), (std::vector<std::string>{"FILE001P.TXT", "FILE002P.TXT"}));
+}
+
 } // namespace
