@@ -175,6 +175,10 @@ QByteArray RunBatchWorker(const QByteArray& input)
     case BatchCommand::Journal: result.code = transfer.ReceiveJournal(target, files); break;
     }
     result.communication = result.code == CEcrTransfer::kLibraryFailed;
+    // The engine goes on past a file it cannot find and still calls the transfer a success; for
+    // the run that ECR did not get every file it was to get.
+    if (result.code == 0 && !result.messages.empty())
+        result.code = kBatchIncomplete;
     if (command == BatchCommand::Journal && result.code == 0 &&
         std::find(job.files.begin(), job.files.end(), int(kEjJournalFileNo)) != job.files.end())
         StoreJournal(job, result);

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The result of a transfer the engine called a success while it reported a file it left out.
+inline constexpr int kBatchIncomplete = -103;
+
 struct BatchWorkerResult {
     int code = 0;                       // the engine's result
     std::vector<std::string> messages;  // what the engine (and the journal's storing) reported

@@ -7,6 +7,7 @@
 #include "BatchReport.h"
 #include "BatchWorker.h"
 #include "CBatchRunner.h"
+#include "CEcrTransfer.h"
 #include "EcrTransferPlan.h"
 #include "TransferTestInstall.h"
 
@@ -251,6 +252,28 @@ TEST(BatchWorkerTest, JobAndResultTravelWhole)
     EXPECT_TRUE(read.communication);
     EXPECT_FALSE(BatchResultFromJson("", read));
     EXPECT_FALSE(BatchResultFromJson("{\"messages\":[]}", read));
+}
+
+class BatchWorkerRun : public TransferTestInstall {};
+
+TEST_F(BatchWorkerRun, AFileThatVanishedBeforeItsTurnFailsTheEcr)
+{
+    // Millbrook's CF card folder through the suite's own library: file 8 is not there.
+    fs::create_directories(Path("CF_Card/AUTOPGM"));
+    const std::string previous = CEcrTransfer::LibraryPath();
+    CEcrTransfer::SetLibraryPath(JEX_NETLINK_SO);
+    BatchJob job;
+    job.branch = "Millbrook";
+    job.line = kTransferLineCF;
+    job.files = {1, 8};
+    BatchWorkerResult result;
+    ASSERT_TRUE(BatchResultFromJson(RunBatchWorker(BatchJobToJson(BatchCommand::Send, job)), result));
+    CEcrTransfer::SetLibraryPath(previous);
+    EXPECT_EQ(result.code, kBatchIncomplete);
+    EXPECT_FALSE(result.communication);
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Not Found " + Pgm("Millbrook", "FILE008P.TXT")});
+    EXPECT_EQ(Read("CF_Card/AUTOPGM/FILE001P.001"), Read(Folder("Millbrook") + "/PROGRAM/FILE001P.TXT"));
+
 }
 
 // ---- scheduling ---------------------------------------------------------------------------------
