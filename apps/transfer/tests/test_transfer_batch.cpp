@@ -267,13 +267,13 @@ TEST_F(BatchWorkerRun, AFileThatVanishedBeforeItsTurnFailsTheEcr)
     job.line = kTransferLineCF;
     job.files = {1, 8};
     BatchWorkerResult result;
-    ASSERT_TRUE(BatchResultFromJson(RunBatchWorker(BatchJobToJson(BatchCommand::Send, job)), result));
+    const bool read = BatchResultFromJson(RunBatchWorker(BatchJobToJson(BatchCommand::Send, job)), result);
     CEcrTransfer::SetLibraryPath(previous);
+    ASSERT_TRUE(read);
     EXPECT_EQ(result.code, kBatchIncomplete);
     EXPECT_FALSE(result.communication);
     EXPECT_EQ(result.messages, std::vector<std::string>{"Not Found " + Pgm("Millbrook", "FILE008P.TXT")});
     EXPECT_EQ(Read("CF_Card/AUTOPGM/FILE001P.001"), Read(Folder("Millbrook") + "/PROGRAM/FILE001P.TXT"));
-
 }
 
 // ---- scheduling ---------------------------------------------------------------------------------
