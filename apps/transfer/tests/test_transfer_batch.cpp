@@ -9,10 +9,13 @@
 #include "CBatchRunner.h"
 #include "CEcrTransfer.h"
 #include "EcrTransferPlan.h"
+#include "JexBroadcast.h"
 #include "TransferTestInstall.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
 #include <QFile>
 #include <QTimer>
 
@@ -495,6 +498,26 @@ TEST_F(BatchProgramTest, ADryRunShowsWhatWouldGoWhereAndTouchesNothing)
     EXPECT_EQ(run.rows[0].value("result").toString(), "failed");
     EXPECT_EQ(run.rows[0].value("message").toString().toStdString(),
               "to ./CF_Card/AUTOPGM; Not Found " + Pgm("Millbrook", "FILE002P.TXT"));
+}
+
+TEST_F(BatchProgramTest, ARunTellsOpenProgramsOnceAtItsEnd)
+{
+    CJexBroadcastListener listener;
+    if (!listener.IsListening())
+        GTEST_SKIP() << "no session bus (the test runs once more under dbus-run-session)";
+    QSignalSpy heard(&listener, &CJexBroadcastListener::Received);
+    fs::create_directories(Path("CF_Card/AUTOPGM"));
+    // Two ECR-less jobs would be two transfers of two library calls each (text and data files).
+    AddBranch("Harbour");
+    CCutilProfile profile{std::string()};
+    _CommunicationSettings_CFCardInformation cf{Path("CF_Card/AUTOPGM")};
+    ASSERT_TRUE(profile.SetBrnCOMSetCF("Harbour", cf));
+    const Run run = Transfer({"send", "--branch", "Millbrook,Harbour", "--line", "cf", "--files", "1,47"});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    (void)QTest::qWaitFor([&] { return heard.size() >= 1; }, 10000);
+    QTest::qWait(500);  // time for any further one to come
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.at(0).value(0).toString(), "JEXW PGMICON");
 }
 
 } // namespace
