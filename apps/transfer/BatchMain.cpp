@@ -177,6 +177,52 @@ void Print(const BatchOptions& options, const std::vector<BatchRow>& rows)
     std::fflush(stdout);
 }
 
+// Runs the jobs, a live line per running ECR on a terminal, and adds each ECR's line to its
+// branch's transfer log.
+std::vector<BatchRow> RunJobs(const BatchOptions& options, std::vector<BatchJob> jobs, QCoreApplication& app)
+{
+    CBatchRunner::Settings settings;
+    settings.command = options.command;
+    settings.parallel = options.parallel;
+    settings.retries = options.retries;
+    settings.pauseMs = options.pauseSeconds * 1000;
+    settings.timeoutMs = options.timeoutSeconds * 1000;
+    settings.worker = QCoreApplication::applicationFilePath();
+    // Ctrl+C or a stop of the timer's service ends the run with its table and log lines.
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    settings.stop = &g_stop;
+    CBatchRunner runner(settings, std::move(jobs));
+    CLiveLines live;
+    const bool showLive = !options.json && ::isatty(STDOUT_FILENO);
+    if (showLive)
+        runner.onTick = [&] { live.Draw(ProgressLines(options, runner)); };
+    QObject::connect(&runner, &CBatchRunner::finished, &app, &QCoreApplication::quit);
+    runner.Start();
+    app.exec();
+    if (showLive)
+        live.Clear();
+
+    std::vector<BatchRow> rows;
+    const std::string when = Now();
+    for (const BatchJobState& state : runner.States()) {
+        BatchRow row = RowOf(state.job);
+        row.result = state.ok && state.job.problems.empty() ? "ok" : "failed";
+        row.message = BatchMessage(state.job.problems, state.libraryMessages, state.messages);
+        row.seconds = state.seconds;
+        row.attempts = state.attempts;
+        const std::string path = LogPath(state.job.branch);
+        if (path.empty() || !AppendLog(path, BatchLogLine(options.command, row, when)))
+            std::fprintf(stderr, "Jex_Transfer: the transfer log of %s cannot be written%s%s\n",
+                         state.job.branch.c_str(), path.empty() ? "" : ": ", path.c_str());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 int BatchMain(int argc, char** argv)
@@ -231,48 +277,8 @@ int BatchMain(int argc, char** argv)
     }
 
     if (!runnable.empty()) {
-        CBatchRunner::Settings settings;
-        settings.command = options.command;
-        settings.parallel = options.parallel;
-        settings.retries = options.retries;
-        settings.pauseMs = options.pauseSeconds * 1000;
-        settings.timeoutMs = options.timeoutSeconds * 1000;
-        settings.worker = QCoreApplication::applicationFilePath();
-        // Ctrl+C or a stop of the timer's service ends the run with its table and log lines.
-        struct sigaction action {};
-        action.sa_handler = OnStop;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        settings.stop = &g_stop;
-        CBatchRunner runner(settings, runnable);
-        CLiveLines live;
-        const bool showLive = !options.json && ::isatty(STDOUT_FILENO);
-        if (showLive)
-            runner.onTick = [&] { live.Draw(ProgressLines(options, runner)); };
-        QObject::connect(&runner, &CBatchRunner::finished, &app, &QCoreApplication::quit);
-        runner.Start();
-        app.exec();
-        if (showLive)
-            live.Clear();
-        for (const BatchJobState& state : runner.States()) {
-            BatchRow row = RowOf(state.job);
-            row.result = state.ok && state.job.problems.empty() ? "ok" : "failed";
-            row.message = BatchMessage(state.job.problems, state.libraryMessages, state.messages);
-            row.seconds = state.seconds;
-            row.attempts = state.attempts;
-            rows.push_back(row);
-        }
-        const std::string when = Now();
-        for (const BatchJobState& state : runner.States()) {
-            const auto row = std::find_if(rows.begin(), rows.end(), [&](const BatchRow& r) {
-                return r.branch == state.job.branch && r.ecrNo == state.job.ecrNo && r.attempts > 0;
-            });
-            const std::string path = LogPath(state.job.branch);
-            if (path.empty() || !AppendLog(path, BatchLogLine(options.command, *row, when)))
-                std::fprintf(stderr, "Jex_Transfer: the transfer log of %s cannot be written%s%s\n",
-                             state.job.branch.c_str(), path.empty() ? "" : ": ", path.c_str());
-        }
+        const std::vector<BatchRow> done = RunJobs(options, std::move(runnable), app);
+        rows.insert(rows.end(), done.begin(), done.end());
         // Open programs refresh their file icons once, now that the run is over.
         JexBroadcastMessage(QString::fromLatin1(CEcrTransfer::kPgmIconMessage));
     }
