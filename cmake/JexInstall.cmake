@@ -45,6 +45,7 @@ set(JEX_INSTALL_PROGRAMS
   GMSG_TOOL       org.jexproject.Jex.Gmsg
   Jex_Tablemap    -
   Jex_Convert     -
+  Jex_Transfer    -
   RegLogDump      -
   Jex_EcrSim      -
 )

@@ -42,7 +42,8 @@ void Ready(const std::string& what) {
 
 const char* EcrSimOptions::Usage() {
     return "usage: Jex_EcrSim --dir FOLDER (--tcp PORT [--bind ADDRESS] | --serial DEVICE [--speed BAUD])\n"
-           "                  [--silent] [--stop-after N] [--sync] [--journal MACHINE:YYYYMMDD]\n"
+           "                  [--silent] [--stop-after N] [--answer-delay MS] [--sync]\n"
+           "                  [--journal MACHINE:YYYYMMDD]\n"
            "       Jex_EcrSim --dir FOLDER --serial DEVICE --rac [--speed BAUD] [--sync]\n";
 }
 
@@ -94,6 +95,14 @@ bool EcrSimOptions::Parse(const std::vector<std::string>& args, EcrSimOptions& o
                 return false;
             if (!Number<long long>(value, options.answerLimit, 0, 1LL << 40)) {
                 message = "--stop-after: not a count: " + value;
+                return false;
+            }
+            ++i;
+        } else if (arg == "--answer-delay") {
+            if (!needValue())
+                return false;
+            if (!Number<unsigned>(value, options.answerDelayMs, 0, 1000)) {
+                message = "--answer-delay: not a time in milliseconds (0 to 1000): " + value;
                 return false;
             }
             ++i;
@@ -185,6 +194,7 @@ int CEcrSimulator::RunTcp(const volatile std::sig_atomic_t* stop) {
             netproto::ServerOptions options;
             options.durable = m_options.durable;
             options.sharedAnswersLeft = &answersLeft;
+            options.answerDelay = std::chrono::milliseconds(m_options.answerDelayMs);
             netproto::CProtoServer server(folder, options);
             server.Serve(stream, true, stop);
             session.over = true;
@@ -212,6 +222,7 @@ int CEcrSimulator::RunSerial(const volatile std::sig_atomic_t* stop) {
     netproto::CFdStream stream(fd, false, stop);
     netproto::ServerOptions options;
     options.answerLimit = m_options.answerLimit;
+    options.answerDelay = std::chrono::milliseconds(m_options.answerDelayMs);
     options.durable = m_options.durable;
     netproto::CProtoServer server(folder, options);
     // A serial line has no connections: sessions follow one another on the same device.

@@ -17,6 +17,7 @@ struct EcrSimOptions {
     std::uint16_t port = 0;  // 0: the system chooses; the port is printed
     std::uint32_t baudRate = 9600;
     long long answerLimit = -1;  // --silent is 0
+    unsigned answerDelayMs = 0;  // --answer-delay: a till's pace
     bool durable = false;
     bool rac = false;  // take in RAC packages on the serial line instead of the protocol
     std::string journal;  // MACHINE:YYYYMMDD: a journal data file to hand out

@@ -261,6 +261,37 @@ TEST_F(EcrTransferTest, ResultsAndMessagesOfAFailedJournalReceive)
     EXPECT_EQ(m_boxes.Texts(), (QStringList{"InitNETLINK No Entry", "Netlink.DLL loading failed.", "INI cannot be found."}));
 }
 
+TEST_F(EcrTransferTest, AnEngineMadeForABranchWorksOnThatBranchAlone)
+{
+    // Eastgate is the current branch; the engine is made for Millbrook.
+    std::string millbrook;
+    ASSERT_TRUE(CCutilProfile(std::string()).MakeBrnFolPath("Millbrook", millbrook));
+    const std::string millbrookProfile = millbrook + "/MZ3900.ini";
+    const std::string eastgateLine = ProfileValue("SYSTEM", "COMMUNICATION");
+    FakeNetlink fake(m_dir / "calls");
+    {
+        CEcrTransfer transfer(nullptr, "Millbrook");
+        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", "Millbrook"}, Files({1})), 0);
+        EXPECT_EQ(transfer.ReceiveJournal({kTransferLineInline, 2, "", "", "Millbrook"}, Files({58})), 0);
+    }
+    std::string stored;
+    CCtrlCmn().GetIniFileString(millbrookProfile, "SYSTEM", "COMMUNICATION", stored);
+    EXPECT_EQ(stored, "1");
+    EXPECT_EQ(ProfileValue("SYSTEM", "COMMUNICATION"), eastgateLine);  // the current branch keeps its line
+    const auto calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].list, "S,0000,\"" + millbrook + "/PROGRAM/FILE001P.TXT\"\n");
+    EXPECT_EQ(AfterList(calls[0].command), " -lo -d\"" + millbrookProfile + "\" -i");
+    EXPECT_EQ(calls[1].list, "Z,0058," + millbrook + "/EJ/FILE0058P.DAT\n");
+    EXPECT_EQ(AfterList(calls[1].command), " -li -d" + millbrookProfile + " -t2 -i");
+
+    // A branch that is not in the list has no profile: nothing is written for it anywhere.
+    EXPECT_EQ(CEcrTransfer(nullptr, "Nowhere").Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1})),
+              CEcrTransfer::kNoProfile);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"INI cannot be found."});
+    EXPECT_EQ(fake.Calls().size(), 2u);
+}
+
 // ---- the broadcast after a transfer -----------------------------------------------------------
 
 TEST_F(EcrTransferTest, ProgramTransfersTellEveryListenerThatFilesChanged)

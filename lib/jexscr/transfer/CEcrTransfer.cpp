@@ -88,6 +88,18 @@ CEcrTransfer::CEcrTransfer(QWidget* owner)
 {
 }
 
+CEcrTransfer::CEcrTransfer(QWidget* owner, const std::string& branch)
+    : m_owner(owner)
+    , m_profile(std::string())
+    , m_profileBranch(branch)
+{
+    // A branch that cannot be found has no profile: "INI cannot be found." rather than the
+    // current branch's profile taking its line.
+    std::string path;
+    if (m_profile.MakeECRInfoPath(branch, path))
+        m_profile.ChangeECRInfoPath(path);
+}
+
 void CEcrTransfer::SetLibraryPath(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_libraryPathLock);
@@ -229,7 +241,10 @@ int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector
         return kJournalNoListFile;
 
     std::string journalFolder;
-    CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_EJ, journalFolder);
+    if (m_profileBranch.empty())
+        CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_EJ, journalFolder);
+    else
+        CJexCtrlApi().GetBrnFolPath(m_profileBranch, DEFBS_ENV_FOLDER_EJ, journalFolder);
     if (journalFolder.empty()) {
         CJexMsgBox::Error(m_owner, QStringLiteral("EJ folder not found."));
         return kJournalNoProfile;
@@ -252,7 +267,7 @@ int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector
         return kJournalNoListFile;
 
     std::string profilePath;
-    m_profile.MakeECRInfoPath("", profilePath);
+    m_profile.MakeECRInfoPath(m_profileBranch, profilePath);
     const std::string command = JournalCommand(listFile.Path(), target, profilePath);
     const int answer = CallEntry(entry, command);
     ++m_libraryCalls;

@@ -41,6 +41,10 @@ public:
 
     // Messages are shown over `owner` (none: no owner window).
     explicit CEcrTransfer(QWidget* owner = nullptr);
+    // Works on the named branch instead of the current one: its profile is checked and takes the
+    // line and ECR number, and its journal folder takes journals. The dialogs work on the current
+    // branch; the batch transfer names each branch it reaches.
+    CEcrTransfer(QWidget* owner, const std::string& branch);
     CEcrTransfer(const CEcrTransfer&) = delete;
     CEcrTransfer& operator=(const CEcrTransfer&) = delete;
 
@@ -76,6 +80,7 @@ private:
     std::string m_branchFolder;
     std::string m_programFolderName;
     CCutilProfile m_profile;
+    std::string m_profileBranch;  // empty: the current branch
     const TransferTarget* m_target = nullptr;
     CWordArray m_dataFiles;
     TransferDirection m_direction = TransferDirection::Send;

@@ -1,5 +1,7 @@
 #include "CProtoServer.h"
 
+#include <thread>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +258,8 @@ CProtoServer::End CProtoServer::Serve(CFdStream& stream, bool idleEnds, const vo
             continue;  // answers are never answered
         const auto reply = Handle(request);
         ++m_answers;
+        if (m_options.answerDelay.count() > 0)
+            std::this_thread::sleep_for(m_options.answerDelay);
         if (channel.Send(reply, Clock::now() + std::chrono::seconds(10)) == CFdStream::Io::Closed)
             return End::PeerGone;
     }

@@ -27,6 +27,8 @@ struct ServerOptions {
     // Answers left for all sessions served at once together (negative: no limit); null when
     // answerLimit alone counts.
     std::atomic<long long>* sharedAnswersLeft = nullptr;
+    // Time taken before each answer, as a till takes to put a block into its memory.
+    std::chrono::milliseconds answerDelay{0};
 };
 
 class CProtoServer {
