@@ -273,9 +273,9 @@ std::vector<KeyRow> ParseSystemKeys(std::string_view text)
         if (line.empty() || line[0] == '#')
             continue;
         const bool wanted = JexAtoi(line) == ChkWnd::kFuncKeyModel || (line.size() > 2 && JexAtoi(line.substr(2)) == 0);
-        if (!wanted || line.size() <= 20)
-            continue;
-        std::string_view keyText = line.substr(20);
+        if (!wanted || line.size() < 14)
+            continue;   // no function code
+        std::string_view keyText = line.size() > 20 ? line.substr(20) : std::string_view();
         while (!keyText.empty() && (keyText.back() == ' ' || keyText.back() == '\t'))
             keyText.remove_suffix(1);
         rows.push_back({std::string(keyText), JexAtoi(line.substr(11, 3)), 0});
