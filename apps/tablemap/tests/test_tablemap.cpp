@@ -4,7 +4,7 @@
 // editor's own work files, and the switch between the designer and this editor both ways.
 
 #include "BranchTestInstall.h"
-#include "CMainFrame.h"
+#include "TablemapMainFrame.h"
 #include "CTablemapSession.h"
 #include "CTablemapView.h"
 #include "ChkImageFile.h"

@@ -19,6 +19,7 @@ using namespace Tablemap;
 namespace {
 
 constexpr int kHandle = 7;
+constexpr int kSideListWidth = 180;
 const char* const kImageTypes[] = {"796 - Screen logo", "797 - Check window 22", "798 - Check window 21", "799 - Check window 23"};
 
 Point ToPoint(QPoint p) { return {p.x(), p.y()}; }
@@ -57,8 +58,9 @@ CTablemapView::CTablemapView(CTablemapSession& session, QWidget* parent) : QWidg
     m_editKind->setReadOnly(true);
     m_editKind->setGeometry(505, 1, 120, 23);
     m_sideList = new MyCug(this);
-    m_sideList->setGeometry(w + 10, 26, 300, h);
-    setMinimumSize(w + 10 + 300 + 5, h + 26 + 5);
+    // Wide enough for two thumbnail columns, so that the default window shows the whole list.
+    m_sideList->setGeometry(w + 10, 26, kSideListWidth, h);
+    setMinimumSize(w + 10 + kSideListWidth + 5, h + 26 + 5);
 
     connect(m_sideList, &MyCug::BackgroundChosen, this, [this](int entry) {
         m_session.Editor().SetBackground(entry);

@@ -25,6 +25,8 @@ public:
 
     // The view's first update: table file, combos, placing off, switches on, background 0.
     void OnInitialUpdate();
+    // Shows the editor's state again (the selected object's kind, the canvas).
+    void Refresh();
 
     // What asks the operator for a file (save: a file to write); empty for Cancel.
     using FileChooser = std::function<QString(bool save)>;
@@ -80,7 +82,6 @@ protected:
 private:
     void OnCbnSelchangeComboImage(int index);
     void OnCbnSelchangeComboObject(int index);
-    void Refresh();
     void ShowEditResult(Tablemap::EditResult result);
     // True when the operator wants to go on after the question about saving (Yes saves first).
     void AskSaveWhenClicked();

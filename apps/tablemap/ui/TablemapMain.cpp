@@ -1,7 +1,7 @@
 #include "TablemapMain.h"
 
 #include "CJexMsgBox.h"
-#include "CMainFrame.h"
+#include "TablemapMainFrame.h"
 #include "CTablemapSession.h"
 #include "JexPath.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-// The classic editor's main window: its menus and toolbar over the view, the window title with
-// the branch and model, and the exit that stores its place (and "Chage to new") in screen 12.
+// The classic editor's main window (Tablemap::CMainFrame; the graphic message sender has a main
+// frame of the same name, hence the namespace and this file's name): its menus and toolbar over
+// the view, the window title with the branch and model, and the exit that stores its place (and
+// "Chage to new") in screen 12.
 
 #include "CChkWndModel.h"
 
@@ -10,9 +12,10 @@
 
 class CTablemapView;
 class QAction;
+
 namespace Tablemap {
+
 class CTablemapSession;
-}
 
 // Command ids of the editor's menus and toolbar.
 enum TablemapCommand : int {
@@ -39,7 +42,7 @@ private:
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(Tablemap::CTablemapSession& session, QWidget* parent = nullptr);
+    explicit CMainFrame(CTablemapSession& session, QWidget* parent = nullptr);
 
     CTablemapView* View() const { return m_view; }
     // The action of a command id (for the toolbar, the menus and the tests).
@@ -54,8 +57,10 @@ private:
     QAction* AddCommand(QMenu* menu, int id, const QString& text, bool checkable = false);
     void SyncSwitches();
 
-    Tablemap::CTablemapSession& m_session;
+    CTablemapSession& m_session;
     CTablemapView* m_view = nullptr;
     std::map<int, QAction*> m_commands;
     bool m_exited = false;
 };
+
+} // namespace Tablemap

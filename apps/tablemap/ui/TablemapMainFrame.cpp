@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "TablemapMainFrame.h"
 
 #include "CJexMsgBox.h"
 #include "CTablemapSession.h"
@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 
-using namespace Tablemap;
+namespace Tablemap {
 
 void CTablemapPrompt::Message(ChkWnd::MsgKind kind, const std::string& text, const std::string& caption)
 {
@@ -76,12 +76,25 @@ CMainFrame::CMainFrame(CTablemapSession& session, QWidget* parent) : QMainWindow
 
     QToolBar* bar = addToolBar("Commands");
     bar->setObjectName("toolBar");
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_DELETE, ID_CLEAR_SCREEN, ID_BACKGROUND,
-                   ID_DRAW_BACKGROUND, ID_DRAW_TABLES, ID_DRAW_KEYS, ID_DRAW_ICONS, ID_CONVERT, ID_PLACE_RECT,
-                   ID_PLACE_ROUND, ID_SYSTEM_FUNCTIONS, ID_EXISTING_FUNCTIONS, ID_PLACE_BITMAPS, ID_SELECT_BACKGROUND,
-                   ID_SELECTION_MODE, ID_DISPLAY_ECR_IMAGE})
-        bar->addAction(Command(id));
-    Command(ID_DRAW_BACKGROUND)->setText("Draw background");
+    // The commands used all the time; the rest are in the menus.
+    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_DELETE, 0, ID_SELECTION_MODE, ID_PLACE_RECT,
+                   ID_PLACE_ROUND, 0, ID_DRAW_BACKGROUND, ID_DRAW_TABLES, ID_DRAW_KEYS, ID_DRAW_ICONS, 0, ID_CONVERT,
+                   ID_DISPLAY_ECR_IMAGE}) {
+        if (id == 0)
+            bar->addSeparator();
+        else
+            bar->addAction(Command(id));
+    }
+    const struct {
+        int id;
+        const char* text;
+    } shortTexts[] = {{ID_PLACE_RECT, "Rectangle"}, {ID_PLACE_ROUND, "Round"}, {ID_SELECTION_MODE, "Select"},
+                      {ID_DRAW_BACKGROUND, "Background"}, {ID_DRAW_TABLES, "Tables"}, {ID_DRAW_KEYS, "Keys"},
+                      {ID_DRAW_ICONS, "Icons"}, {ID_CONVERT, "Convert"}, {ID_DISPLAY_ECR_IMAGE, "ECR image"}};
+    for (const auto& entry : shortTexts) {
+        Command(entry.id)->setIconText(entry.text);
+        Command(entry.id)->setToolTip(Command(entry.id)->text().remove('&'));
+    }
     Command(ID_EDIT_DELETE)->setShortcut(QKeySequence::Delete);
     Command(ID_EDIT_DELETE)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Command(ID_FILE_NEW)->setShortcut(QKeySequence::New);
@@ -170,3 +183,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     event->accept();
 }
+
+} // namespace Tablemap
