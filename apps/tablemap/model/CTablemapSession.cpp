@@ -128,6 +128,14 @@ void CTablemapSession::ReloadLists()
         std::string error;
         (void)ChkWnd::ReplaceFile(empty, ChkWnd::WhiteBitmap(ChkWnd::kEcrWidth, ChkWnd::kEcrHeight), error);
     }
+    // Placed bitmaps keep their file when the list changes under them.
+    for (TmObject& object : m_editor.Objects()) {
+        if (!object.IsBitmap())
+            continue;
+        const auto found = std::find_if(m_bitmaps.begin(), m_bitmaps.end(),
+                                        [&object](const BitmapEntry& e) { return e.path == object.path; });
+        object.image = found == m_bitmaps.end() ? -1 : static_cast<int>(found - m_bitmaps.begin());
+    }
     m_backgrounds.clear();
     for (const std::string& name : BitmapNames(m_settings.fullScrFolder, kMaxBackgrounds)) {
         BitmapEntry entry{name, JexJoinPath(m_settings.fullScrFolder, name), {}, {}};

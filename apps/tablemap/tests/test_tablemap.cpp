@@ -270,6 +270,21 @@ TEST_F(TablemapTest, BitmapDroppedSavedOpenedAndPreviewed)
     EXPECT_FALSE(m_session->InPreview());
     EXPECT_EQ(Editor().Objects().size(), 2u);
 
+    // Convert while the preview shows: the layout comes back first, so its window is written.
+    frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
+    EXPECT_TRUE(frame->Command(ID_DISPLAY_ECR_IMAGE)->isChecked());
+    m_boxes.QueueAnswer(QMessageBox::Ok);
+    frame->Command(ID_CONVERT)->trigger();
+    EXPECT_FALSE(m_session->InPreview());
+    EXPECT_FALSE(frame->Command(ID_DISPLAY_ECR_IMAGE)->isChecked());
+    EXPECT_EQ(ParseTableFile(Program("FILE795P.TXT")).records[0], MakeRecord(Editor().Objects()[1]));
+
+    // A bitmap added to the branch reorders the list: the placed one keeps its picture.
+    const std::string placedPath = Editor().Objects()[0].path;
+    std::filesystem::copy_file(placedPath, Folder("Eastgate") + "/ChkIcon/Apple.bmp");
+    frame->Command(ID_PLACE_BITMAPS)->trigger();
+    EXPECT_EQ(m_session->Bitmaps()[Editor().Objects()[0].image].path, placedPath);
+
     // The screen logo has no image file yet: the path with message 5 as caption.
     view->findChild<QComboBox*>("comboImage")->setCurrentIndex(0);
     frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();

@@ -202,6 +202,11 @@ void CTablemapView::OnConvert()
     if (CJexMsgBox::Question(this, question, {}, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     m_session.Editor().EndPlacing();
+    // The preview shows the files as they are; converting it would write an empty window.
+    if (m_session.InPreview()) {
+        m_session.PreviewOff();
+        emit SwitchesChanged();
+    }
     if (ChkWnd::IsCheckWindow(type))
         m_session.WriteTableFile(type);
     m_session.WriteImageFile(m_session.CapturePicture(), type);
@@ -259,6 +264,7 @@ void CTablemapView::OnDisplayEcrImage()
         AskSaveWhenClicked();
         m_session.PreviewOn(ImageType());
     }
+    emit SwitchesChanged();
     Refresh();
 }
 
