@@ -138,13 +138,15 @@ std::string MakeTableFile(int imageType, int countAtStart, bool haveOld, std::st
     std::vector<std::string_view> oldRecords;
     int count = countAtStart;
     bool useOld = false;
+    std::string trailer;
     if (IsTableCount(count) && haveOld) {
+        // Lines that are no records stay where they were: before the records or after them.
         std::string header;
         for (std::string_view line : SplitLines(oldBytes)) {
             if (StartsWithDigit(line))
                 oldRecords.push_back(line);
             else
-                header.append(line).append("\r\n");
+                (oldRecords.empty() ? header : trailer).append(line).append("\r\n");
         }
         count = static_cast<int>(oldRecords.size());
         // A file that no longer holds 90, 150 or 240 records cannot be split into windows: it is
@@ -154,6 +156,7 @@ std::string MakeTableFile(int imageType, int countAtStart, bool haveOld, std::st
             out = header;
     }
     if (!useOld) {
+        trailer.clear();
         count = !IsTableCount(countAtStart) ? kNewTableRecords : IsTableCount(newCount) ? newCount : kNewTableRecords;
         oldRecords.clear();
         out = NewHeader(when);
@@ -176,7 +179,7 @@ std::string MakeTableFile(int imageType, int countAtStart, bool haveOld, std::st
     }
     for (int number = start + third + 1; number <= count; ++number)
         copyOld(number);
-    return out;
+    return out + trailer;
 }
 
 std::string MakeLayout(int background, const std::vector<TmObject>& objects)

@@ -35,7 +35,8 @@ TableRead ParseTableFile(std::string_view bytes);
 // The first record (from 0) of an image type's third, of a file with count records; -1 for 796.
 int WindowStart(int imageType, int count);
 
-// The new table file: the old file's lines outside the image type's third kept as they stand,
+// The new table file: the old file's lines outside the image type's third kept as they stand
+// (lines that are no records before or after the records, where they were),
 // the third made from the keys and tables in list order and empty records after them. With no
 // usable old file (or a count other than 90, 150 or 240) a new file of newCount records.
 std::string MakeTableFile(int imageType, int countAtStart, bool haveOld, std::string_view oldBytes,

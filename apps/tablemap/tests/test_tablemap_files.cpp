@@ -114,6 +114,11 @@ TEST(TablemapTableFile, CheckWindowOfANinetyRecordFileKeepsTheOtherLines)
     EXPECT_EQ(lines[62], "000060,\"" + std::string(124, '0') + "\"");
     EXPECT_EQ(lines[63], OldLine(61));
     EXPECT_EQ(lines[92], OldLine(90));
+
+    // Lines after the records stay after them, so that the file still reads.
+    const std::string tail = MakeTableFile(798, 90, true, old + "end of file\r\n", {}, 240, kWhen);
+    EXPECT_EQ(Lines(tail).back(), "end of file");
+    EXPECT_EQ(ParseTableFile(tail).count, 90);
 }
 
 TEST(TablemapTableFile, NewFileWhenTheCountWasWrongOrTheFileIsGone)
