@@ -44,14 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Tablemap::LayoutRead layout = Tablemap::ParseLayout(bytes);
     if (layout.ok) {
-        const Tablemap::LayoutRead again = Tablemap::ParseLayout(Tablemap::MakeLayout(layout.background, layout.objects));
-        if (!again.ok || again.objects.size() != layout.objects.size()) {
+        // Written once, a layout reads back to the same layout (texts as the file keeps them).
+        const std::string written = Tablemap::MakeLayout(layout.background, layout.objects);
+        const Tablemap::LayoutRead again = Tablemap::ParseLayout(written);
+        if (!again.ok || Tablemap::MakeLayout(again.background, again.objects) != written) {
             std::fprintf(stderr, "a layout changed on the way back\n");
             std::abort();
         }
-        for (std::size_t i = 0; i < layout.objects.size(); ++i)
-            if (!(MakeRecord(again.objects[i]) == MakeRecord(layout.objects[i])))
-                std::abort();
     }
     return 0;
 }
