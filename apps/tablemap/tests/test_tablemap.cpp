@@ -6,6 +6,7 @@
 #include "BranchTestInstall.h"
 #include "TablemapMainFrame.h"
 #include "CTablemapSession.h"
+#include "CTablemapObjDlg.h"
 #include "CTablemapView.h"
 #include "ChkImageFile.h"
 #include "ChkTableFile.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -291,6 +294,45 @@ TEST_F(TablemapTest, BitmapDroppedSavedOpenedAndPreviewed)
     EXPECT_EQ(m_boxes.Boxes().back().caption, "Not found");
     EXPECT_TRUE(m_session->PreviewRecords().empty());
     frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
+}
+
+TEST_F(TablemapTest, PropertiesDialogOfATable)
+{
+    auto frame = Open();
+    Editor().Objects().push_back(NewFunctionObject(kKindTableRect, {100, 100, 200, 200}));
+    Editor().Objects().push_back(NewFunctionObject(kKindTableRect, {300, 100, 400, 200}));
+    Editor().Objects()[0].number = 12;
+    CTablemapObjDlg dialog(Editor(), 1, frame.get());
+    dialog.show();
+    QLineEdit* number = dialog.findChild<QLineEdit*>("editTableNo");
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("editSecond")->isVisible());
+    number->setFocus();
+    QTest::keyClicks(number, "12a");   // the letter is not taken
+    EXPECT_EQ(number->text(), "12");
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();                       // table 12 exists: the dialog stays, the field is emptied
+    EXPECT_EQ(m_boxes.Texts().back(), "Table number already used");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(number->text(), "");
+    QTest::keyClicks(number, "123");
+    dialog.findChild<QLineEdit*>("editDescription")->setText("PATIO");
+    ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(MakeRecord(Editor().Objects()[1]).GetNumber(), 123u);
+    EXPECT_EQ(Editor().Objects()[1].description, ChkWnd::PadText("PATIO"));
+
+    // Made a key in the dialog: white, the key's own fields shown.
+    CTablemapObjDlg again(Editor(), 1, frame.get());
+    again.show();
+    again.findChild<QComboBox*>("comboType")->setCurrentIndex(1);
+    EXPECT_TRUE(again.findChild<QLineEdit*>("editSecond")->isVisible());
+    EXPECT_EQ(again.findChild<QLineEdit*>("editDescription")->text(), "");
+    again.findChild<QLineEdit*>("editDescription")->setText("BAR TAB");
+    again.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(Editor().Objects()[1].type, kKindKeyRect);
+    EXPECT_EQ(Editor().Objects()[1].back, ChkWnd::kWhite);
+    EXPECT_EQ(Editor().Objects()[1].description, ChkWnd::PadText("BAR TAB"));
 }
 
 TEST_F(TablemapTest, WrongTableFileIsReportedAndRebuiltOnConvert)
