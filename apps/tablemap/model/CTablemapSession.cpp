@@ -220,16 +220,15 @@ bool CTablemapSession::WriteImageFile(const QImage& picture, int imageType)
     return model.WriteImageFile(picture, imageType);
 }
 
-QImage CTablemapSession::CapturePicture() const
+QImage CTablemapSession::CapturePicture()
 {
-    CTablemapSession& self = const_cast<CTablemapSession&>(*this);
     const bool tables = m_editor.IsShown(CTablemapEditor::kTables);
     const bool keys = m_editor.IsShown(CTablemapEditor::kKeys);
-    self.m_editor.SetShown(CTablemapEditor::kTables, false);
-    self.m_editor.SetShown(CTablemapEditor::kKeys, false);
+    m_editor.SetShown(CTablemapEditor::kTables, false);
+    m_editor.SetShown(CTablemapEditor::kKeys, false);
     QImage picture = RenderCanvas();
-    self.m_editor.SetShown(CTablemapEditor::kTables, tables);
-    self.m_editor.SetShown(CTablemapEditor::kKeys, keys);
+    m_editor.SetShown(CTablemapEditor::kTables, tables);
+    m_editor.SetShown(CTablemapEditor::kKeys, keys);
     return picture;
 }
 

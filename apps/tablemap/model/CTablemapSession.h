@@ -61,7 +61,7 @@ public:
     // Writes FILEnnnP.TXT from the canvas picture.
     bool WriteImageFile(const QImage& picture, int imageType);
     // The canvas as Convert takes it: background and bitmaps only.
-    QImage CapturePicture() const;
+    QImage CapturePicture();
 
     // Layout file -----------------------------------------------------------------------------
     bool SaveLayout(const std::string& path);
