@@ -99,10 +99,19 @@ std::string ImageFileHeader(int fileNo, std::string_view oldBytes, bool haveOld,
     return header;
 }
 
+int ImageRecordCount(int width, int height)
+{
+    if (width == kEcrWidth && height == kEcrHeight)
+        return kImageRecords;
+    const std::size_t units = kImageHeaderSize / 2 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return static_cast<int>((units + kUnitsPerRecord - 1) / kUnitsPerRecord);
+}
+
 bool WriteImageFile(std::FILE* out, const std::string& header, const PixelView& pixels)
 {
-    if (pixels.width != kEcrWidth || pixels.height != kEcrHeight || !pixels.data)
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > 0xFFFF || pixels.height > 0xFFFF || !pixels.data)
         return false;
+    const int records = ImageRecordCount(pixels.width, pixels.height);
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size())
         return false;
 
@@ -112,8 +121,8 @@ bool WriteImageFile(std::FILE* out, const std::string& header, const PixelView& 
     const std::vector<std::uint8_t> imageHeader = ImageHeader(pixels.width, pixels.height);
     const std::size_t total = static_cast<std::size_t>(pixels.width) * pixels.height;
     std::size_t pixel = 0;
-    for (int number = 1; number <= kImageRecords; ++number) {
-        std::snprintf(record.data(), 9, "%06d,\"", number);
+    for (int number = 1; number <= records; ++number) {
+        std::snprintf(record.data(), 9, "%06u,\"", static_cast<unsigned>(number) % 1000000u);
         char* unit = record.data() + 8;
         char* const end = unit + kDigits;
         if (number == 1) {

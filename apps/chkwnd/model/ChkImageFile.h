@@ -40,8 +40,12 @@ constexpr std::uint16_t Pixel15(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 std::string ImageFileHeader(int fileNo, std::string_view oldBytes, bool haveOld,
                             const EcrText::DateTime& when);
 
-// Writes the header lines and the record lines of a picture; false when a write fails.
-// The picture must be 1024 x 768.
+// The number of record lines of a picture: 9833 for the full screen of 1024 x 768, otherwise as
+// many as its header and pixels fill.
+int ImageRecordCount(int width, int height);
+
+// Writes the header lines and the record lines of a picture; false when a write fails or the
+// picture is empty.
 bool WriteImageFile(std::FILE* out, const std::string& header, const PixelView& pixels);
 
 enum class ImageReadStatus { Ok, BrokenHeader, Truncated };
