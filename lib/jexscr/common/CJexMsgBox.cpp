@@ -1,6 +1,7 @@
 #include "CJexMsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QThread>
 
@@ -47,6 +48,21 @@ QMessageBox::StandardButton ShowOnGuiThread(const JexMsgBoxRequest& request)
     QMessageBox box(IconOf(request.kind), request.caption, request.text, request.buttons, request.owner);
     // A message may quote a file's bytes; "<" in them must not turn into markup.
     box.setTextFormat(Qt::PlainText);
+    if (!request.detail.isEmpty()) {
+        // A long reason (one line per file) is cut to its first lines; the whole of it stays
+        // behind "Show Details...".
+        constexpr int kDetailLines = 12;
+        const QStringList lines = request.detail.split(QLatin1Char('\n'));
+        QString shown = request.detail;
+        if (lines.size() > kDetailLines) {
+            shown = lines.mid(0, kDetailLines).join(QLatin1Char('\n')) + QStringLiteral("\n...");
+            box.setDetailedText(request.detail);
+        }
+        box.setInformativeText(shown);
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (label->text() == shown)
+                label->setTextFormat(Qt::PlainText);
+    }
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -95,6 +111,16 @@ QMessageBox::StandardButton CJexMsgBox::Question(QWidget* owner, const QString& 
     return Ask(JexMsgKind::Question, owner, text, caption, buttons, defaultButton);
 }
 
+QMessageBox::StandardButton CJexMsgBox::ErrorWithDetail(QWidget* owner, const QString& text, const QString& detail)
+{
+    JexMsgBoxRequest request;
+    request.owner = owner;
+    request.kind = JexMsgKind::Error;
+    request.text = text;
+    request.detail = detail;
+    return Show(std::move(request));
+}
+
 QMessageBox::StandardButton CJexMsgBox::Show(JexMsgBoxRequest request)
 {
     if (request.kind != JexMsgKind::Beep) {
@@ -108,8 +134,9 @@ QMessageBox::StandardButton CJexMsgBox::Show(JexMsgBoxRequest request)
         // A program without windows (or one that has not made its application object yet)
         // still has its message read somewhere.
         if (request.kind != JexMsgKind::Beep)
-            std::fprintf(stderr, "%s: %s\n", request.caption.toLocal8Bit().constData(),
-                         request.text.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s: %s%s%s\n", request.caption.toLocal8Bit().constData(),
+                         request.text.toLocal8Bit().constData(), request.detail.isEmpty() ? "" : "\n",
+                         request.detail.toLocal8Bit().constData());
         return CautiousAnswer(request.buttons);
     }
     if (QThread::currentThread() == app->thread())

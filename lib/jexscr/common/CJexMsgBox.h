@@ -18,6 +18,9 @@ struct JexMsgBoxRequest {
     JexMsgKind kind = JexMsgKind::Error;
     QString caption;  // as shown: the program's name when the caller gave none
     QString text;
+    // Shown under the text, smaller (the reason behind a failure, in the words of whatever
+    // failed); empty: none.
+    QString detail;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
@@ -45,6 +48,8 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton Show(JexMsgBoxRequest request);
+    // An error box whose text is followed by a detail (see JexMsgBoxRequest::detail).
+    static QMessageBox::StandardButton ErrorWithDetail(QWidget* owner, const QString& text, const QString& detail);
 
     // The standard warning beep.
     static void Beep();
