@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -50,6 +51,9 @@ public:
     static QMessageBox::StandardButton Show(JexMsgBoxRequest request);
     // An error box whose text is followed by a detail (see JexMsgBoxRequest::detail).
     static QMessageBox::StandardButton ErrorWithDetail(QWidget* owner, const QString& text, const QString& detail);
+
+    // The box a request shows, made but not yet shown (the screenshot tool shows one).
+    static std::unique_ptr<QMessageBox> MakeBox(const JexMsgBoxRequest& request);
 
     // The standard warning beep.
     static void Beep();
