@@ -99,7 +99,6 @@ CTransferRunner::Result CTransferRunner::Run(QWidget* owner, const QString& acti
     }
 
     QPointer<CTransferProgressDlg> window = new CTransferProgressDlg(owner);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     window->SetAction(action);
     QObject::connect(window, &CTransferProgressDlg::CancelRequested, [&sink] { sink.RequestStop(); });
@@ -131,7 +130,9 @@ CTransferRunner::Result CTransferRunner::Run(QWidget* owner, const QString& acti
     });
     if (!done)
         loop.exec(QEventLoop::AllEvents);
-    // The loop may also end because the program is quitting; the call is waited for all the same.
+    // The loop also ends when the program quits: the call is then asked to stop, and waited for.
+    if (!done)
+        sink.RequestStop();
     worker.join();
     tick.stop();
     result.stopped = sink.StopRequested();
