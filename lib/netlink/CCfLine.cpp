@@ -1,16 +1,28 @@
 #include "CCfLine.h"
 
+#include "CNetProgress.h"
 #include "LocalFiles.h"
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
-bool CopyFdToWriter(int fd, netproto::CAtomicWriter& writer, std::string& message) {
+bool CopyFdToWriter(int fd, netproto::CAtomicWriter& writer, std::string& message, CNetProgress* progress) {
     std::vector<std::uint8_t> block(256 * 1024);
+    long long copied = 0;
+    struct stat st {};
+    const long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
     for (;;) {
+        if (progress) {
+            progress->Bytes(copied, size);
+            if (progress->Stop()) {
+                message = CNetProgress::kStoppedMessage;
+                return false;
+            }
+        }
         const ssize_t n = ::read(fd, block.data(), block.size());
         if (n < 0 && errno == EINTR)
             continue;
@@ -22,6 +34,7 @@ bool CopyFdToWriter(int fd, netproto::CAtomicWriter& writer, std::string& messag
             return true;
         if (!writer.Write(block.data(), std::size_t(n), message))
             return false;
+        copied += n;
     }
 }
 
@@ -38,7 +51,7 @@ NetFileStatus CCfLine::Send(const CNetItem& item, std::string& message) {
     if (fd < 0)
         return NetFileStatus::Failed;
     netproto::CAtomicWriter writer;
-    const bool copied = writer.Begin(m_folder, item.ecrName, message) && CopyFdToWriter(fd, writer, message) &&
+    const bool copied = writer.Begin(m_folder, item.ecrName, message) && CopyFdToWriter(fd, writer, message, m_progress) &&
                         writer.Commit(true, message);
     ::close(fd);
     return copied ? NetFileStatus::Moved : NetFileStatus::Failed;
@@ -50,7 +63,7 @@ NetFileStatus CCfLine::Receive(const CNetItem& item, std::string& message) {
         return NetFileStatus::Failed;
     CLocalTarget target;
     const bool copied =
-        target.Begin(item.localPath, message) && CopyFdToWriter(fd, target.Writer(), message) && target.Commit(message);
+        target.Begin(item.localPath, message) && CopyFdToWriter(fd, target.Writer(), message, m_progress) && target.Commit(message);
     ::close(fd);
     return copied ? NetFileStatus::Moved : NetFileStatus::Failed;
 }

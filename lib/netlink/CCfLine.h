@@ -18,5 +18,6 @@ private:
     netproto::CSafeFolder m_folder;
 };
 
-// Copies an open file into a writer; false with a message on a read or write failure.
-bool CopyFdToWriter(int fd, netproto::CAtomicWriter& writer, std::string& message);
+// Copies an open file into a writer; false with a message on a read or write failure, or when
+// the caller's progress (if any) asks to stop.
+bool CopyFdToWriter(int fd, netproto::CAtomicWriter& writer, std::string& message, CNetProgress* progress = nullptr);

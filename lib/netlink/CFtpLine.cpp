@@ -1,5 +1,6 @@
 #include "CFtpLine.h"
 
+#include "CNetProgress.h"
 #include "LocalFiles.h"
 #include "proto/NetEndpoints.h"
 
@@ -63,14 +64,15 @@ bool LineIsGone(CURLcode code) {
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL: return true;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_ABORTED_BY_CALLBACK: return true;
     default: return false;
     }
 }
 
 }  // namespace
 
-int CFtpLine::Perform() {
+int CFtpLine::Perform(bool upload, long long size) {
     // libcurl at times sits out its whole one-second wait after a passive-mode answer before it
     // opens the data connection; driving the transfer ourselves with short waits keeps that from
     // adding a second to a file now and then. The multi handle lives as long as the line, so
@@ -85,6 +87,18 @@ int CFtpLine::Perform() {
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
+        }
+        if (m_progress) {
+            curl_off_t done = 0;
+            curl_off_t total = size;
+            curl_easy_getinfo(curl, upload ? CURLINFO_SIZE_UPLOAD_T : CURLINFO_SIZE_DOWNLOAD_T, &done);
+            if (!upload)
+                curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+            m_progress->Bytes(done, total);
+            if (m_progress->Stop()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
         }
         if (running && curl_multi_poll(multi, nullptr, 0, 10, nullptr) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
@@ -172,7 +186,7 @@ NetFileStatus CFtpLine::Send(const CNetItem& item, std::string& message) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(st.st_size));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const auto result = CURLcode(Perform());
+    const auto result = CURLcode(Perform(true, static_cast<long long>(st.st_size)));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     ::close(fd);
     return Finish(result, error, message);
@@ -191,7 +205,7 @@ NetFileStatus CFtpLine::Receive(const CNetItem& item, std::string& message) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteLocal);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const auto result = CURLcode(Perform());
+    const auto result = CURLcode(Perform(false, -1));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (result == CURLE_WRITE_ERROR && !download.message.empty()) {
         message = download.message;

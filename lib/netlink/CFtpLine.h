@@ -28,7 +28,8 @@ public:
 private:
     std::string Url(const std::string& name) const;
     NetFileStatus Finish(int code, const char* error, std::string& message);
-    int Perform();
+    // `upload` and `size` (-1: unknown) say what the bytes reported to the caller's progress are.
+    int Perform(bool upload, long long size);
 
     std::string m_address;
     std::uint16_t m_port;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CNetProgress;
+
 // One file to move: the local path is the caller's; the ECR-side name has been checked to
 // stay inside the ECR's (or the card's) folder.
 struct CNetItem {
@@ -21,4 +23,12 @@ public:
     [[nodiscard]] virtual NetFileStatus Send(const CNetItem& item, std::string& message) = 0;
     [[nodiscard]] virtual NetFileStatus Receive(const CNetItem& item, std::string& message) = 0;
     virtual void Close() {}
+
+    // The caller's progress of this call (none: nothing is reported and nothing stops it). A
+    // line reports the bytes it moves and asks it whether to stop while it waits; a file that
+    // is stopped is dropped like any failed one.
+    void SetProgress(CNetProgress* progress) { m_progress = progress; }
+
+protected:
+    CNetProgress* m_progress = nullptr;
 };

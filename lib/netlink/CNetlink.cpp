@@ -8,6 +8,7 @@
 #include "proto/NetEndpoints.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,7 +85,7 @@ std::unique_ptr<CNetLine> CNetlink::MakeLine(const CNetCommand& command, const C
     return nullptr;
 }
 
-CNetlink::Result CNetlink::Run(std::string_view text) {
+CNetlink::Result CNetlink::Run(std::string_view text, CNetProgress* progress) {
     Result result;
     std::string message;
     CNetCommand command;
@@ -119,21 +120,48 @@ CNetlink::Result CNetlink::Run(std::string_view text) {
         result.messages.push_back(message);
         return result;
     }
+    const auto stopped = [&] {
+        result.code = NETLINK_E_STOPPED;
+        result.messages.push_back(CNetProgress::kStoppedMessage);
+        return result;
+    };
+    const auto begin = list.entries.begin();
+    const int count = int(items.size());
+    const auto startFile = [&](std::size_t i) {
+        if (!progress)
+            return;
+        // A file to send has its size before it moves; one to receive once the ECR tells it.
+        struct stat st {};
+        const bool send = begin[std::ptrdiff_t(i)].IsSend();
+        const long long size = send && ::stat(items[i].localPath.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+        progress->StartFile(int(i), count, items[i].localPath, size);
+    };
+    line->SetProgress(progress);
+    startFile(0);
+    if (progress && progress->Stop())
+        return stopped();
     if (!line->Open(message)) {
+        if (progress && progress->Stopped())
+            return stopped();
         result.code = NETLINK_E_LINE;
         result.messages.push_back(message);
         return result;
     }
-    const auto begin = list.entries.begin();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const CNetItem& item = items[i];
         const bool send = begin[std::ptrdiff_t(i)].IsSend();
+        if (i > 0)
+            startFile(i);
+        if (progress && progress->Stop())
+            break;
         message.clear();
         const NetFileStatus status = send ? line->Send(item, message) : line->Receive(item, message);
         if (status == NetFileStatus::Moved) {
             ++result.moved;
             continue;
         }
+        if (progress && progress->Stopped())
+            break;
         result.messages.push_back((send ? "not sent: " : "not received: ") + item.localPath + ": " + message);
         if (status == NetFileStatus::LineLost) {
             result.code = NETLINK_E_LINE;
@@ -142,5 +170,7 @@ CNetlink::Result CNetlink::Run(std::string_view text) {
         result.code = NETLINK_E_FILES;
     }
     line->Close();
+    if (progress && progress->Stopped() && result.moved < count)
+        return stopped();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "CNetCommand.h"
 #include "CNetLine.h"
 #include "CNetListFile.h"
+#include "CNetProgress.h"
 #include "CNetSettings.h"
 
 #include <memory>
@@ -22,7 +23,9 @@ public:
         int moved = 0;
     };
 
-    Result Run(std::string_view command);
+    // `progress`, when given, hears of every file and its bytes and can stop the call between
+    // and within files (result NETLINK_E_STOPPED).
+    Result Run(std::string_view command, CNetProgress* progress = nullptr);
 
     // The ECR-side names of the list's files; false and a message for a line that names a file
     // outside the ECR's or card's folder, or a number that is not one.

@@ -1,5 +1,6 @@
 #include "CProtoLine.h"
 
+#include "CNetProgress.h"
 #include "LocalFiles.h"
 #include "proto/NetEndpoints.h"
 
@@ -22,6 +23,9 @@ std::unique_ptr<CProtoLine> CProtoLine::Tcp(std::string address, std::uint16_t p
 
 bool CProtoLine::Open(std::string& message) {
     netproto::LinkTiming timing;
+    std::function<bool()> stop;
+    if (m_progress)
+        stop = [progress = m_progress] { return progress->Stop(); };
     int fd = -1;
     if (m_serial) {
         fd = netproto::OpenSerial(m_where, m_baudRate, message);
@@ -29,12 +33,18 @@ bool CProtoLine::Open(std::string& message) {
         timing.bytesPerSecond = m_baudRate / 10;
         timing.chunk = 1024;
     } else {
-        fd = netproto::ConnectTcp(m_where, m_port, netproto::Clock::now() + kConnectTimeout, message);
+        fd = netproto::ConnectTcp(m_where, m_port, netproto::Clock::now() + kConnectTimeout, message, stop);
     }
     if (fd < 0)
         return false;
     m_stream = std::make_unique<netproto::CFdStream>(fd, !m_serial);
+    if (stop)
+        m_stream->SetStopCheck(stop);
     m_client = std::make_unique<netproto::CProtoClient>(*m_stream, timing);
+    if (m_progress)
+        m_client->SetBytesHook([progress = m_progress](std::uint64_t done, std::uint64_t total) {
+            progress->Bytes(static_cast<long long>(done), static_cast<long long>(total));
+        });
     if (m_client->Hello(message) != netproto::CProtoClient::Outcome::Ok) {
         message = "the ECR at " + m_where + " does not answer: " + message;
         m_client.reset();

@@ -11,6 +11,8 @@
 
 namespace {
 thread_local std::string t_lastMessage;
+thread_local NetlinkProgressCallback t_progress = nullptr;
+thread_local void* t_progressContext = nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command, int /*reserved*/) {
@@ -21,7 +23,9 @@ extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command,
         return NETLINK_E_COMMAND;
     }
     try {
-        const CNetlink::Result result = CNetlink().Run(std::string_view(command, std::strlen(command)));
+        CNetProgress progress(t_progress, t_progressContext);
+        const CNetlink::Result result =
+            CNetlink().Run(std::string_view(command, std::strlen(command)), t_progress ? &progress : nullptr);
         for (const std::string& line : result.messages) {
             std::fprintf(stderr, "NETLINK: %s\n", line.c_str());
             if (!t_lastMessage.empty())
@@ -40,4 +44,10 @@ extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command,
 
 extern "C" __attribute__((visibility("default"))) const char* NetlinkLastMessage(void) {
     return t_lastMessage.c_str();
+}
+
+extern "C" __attribute__((visibility("default"))) void SetNETLINKProgress(NetlinkProgressCallback callback,
+                                                                          void* context) {
+    t_progress = callback;
+    t_progressContext = callback ? context : nullptr;
 }

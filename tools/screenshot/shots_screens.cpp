@@ -9,6 +9,8 @@
 #include "CJexPgco.h"
 #include "CJexPgcoef.h"
 #include "CJex_DlgRcvSel.h"
+#include "CJexMsgBox.h"
+#include "CTransferProgressDlg.h"
 
 namespace {
 
@@ -40,5 +42,24 @@ const JexShotRegistrar kRcvsel("rcvsel", [] {
     return dialog;
 });
 const JexShotRegistrar kPgcf("pgcf", [] { return std::make_unique<CJexPgcf>(nullptr); });
+
+// A transfer under way, as its progress window shows it: the second of three files, a quarter
+// of it moved.
+const JexShotRegistrar kTransferProgress("transferprogress", [] {
+    auto window = std::make_unique<CTransferProgressDlg>(nullptr);
+    window->SetAction("Receiving files from the ECR...");
+    window->SetProgress({1, 3, "Data/ECR_Def/Eastgate/PROGRAM/FILE047P.DAT", 786432, 3145728});
+    window->SetElapsed(7400);
+    return window;
+});
+// A failed transfer: the dialog's own words, the communication library's reason under them.
+const JexShotRegistrar kTransferFailure("transferfailure", [] {
+    JexMsgBoxRequest request;
+    request.kind = JexMsgKind::Error;
+    request.caption = CJexMsgBox::DefaultCaption();
+    request.text = "Communication error.";
+    request.detail = "cannot connect to 192.168.1.11 port 7460: Connection refused";
+    return std::unique_ptr<QWidget>(CJexMsgBox::MakeBox(request).release());
+});
 
 } // namespace

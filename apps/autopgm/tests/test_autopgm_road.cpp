@@ -8,10 +8,12 @@
 #include "CEcrTransfer.h"
 #include "CJexPgco.h"
 #include "CJexPgcoef.h"
+#include "CTransferProgressDlg.h"
 #include "JexBroadcast.h"
 #include "NetTestSupport.h"
 #include "ToolRules.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -42,9 +44,11 @@ protected:
         AutopgmTest::TearDown();
     }
     std::string Ecr(std::string_view name = {}) const { return (fs::path(m_dir.path()) / "ecr" / name).string(); }
-    std::unique_ptr<nettest::Child> StartSimulator()
+    std::unique_ptr<nettest::Child> StartSimulator(const std::vector<std::string>& extra = {})
     {
-        auto sim = std::make_unique<nettest::Child>(std::vector<std::string>{JEX_ECRSIM, "--dir", Ecr(), "--tcp", "0"}, true);
+        std::vector<std::string> argv{JEX_ECRSIM, "--dir", Ecr(), "--tcp", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        auto sim = std::make_unique<nettest::Child>(argv, true);
         const std::string ready = sim->ReadLine(10s);
         EXPECT_EQ(ready.rfind("READY tcp 127.0.0.1 ", 0), 0u) << ready;
         setenv("JEX_NETLINK_INLINE_PORT", ready.substr(ready.find_last_of(' ') + 1).c_str(), 1);
@@ -126,6 +130,76 @@ TEST_F(AutopgmRoad, ReceiveFromTheSimulatorThenSendAFileBack)
     ASSERT_TRUE(CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_PGM, table));
     EXPECT_EQ(table.selectValue, 2);
     EXPECT_EQ(table.selectString, "1");
+}
+
+// A transfer from the tool can be stopped from its progress window, and a failed one says why
+// and lands in the branch's log.
+TEST_F(AutopgmRoad, ACancelledAndAFailedReceiveFromTheTool)
+{
+    auto sim = StartSimulator({"--silent"});
+    Open();
+    CJexMsgBoxRecorder boxes;
+    int step = 0;
+    CModalDriver transfer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CJexPgco*>(modal);
+        if (!dialog)
+            return false;
+        auto* rows = dialog->findChild<QTreeWidget*>("listFiles");
+        auto* ok = dialog->findChild<QPushButton*>("buttonExe");
+        switch (step) {
+        case 0:
+            ++step;
+            QTimer::singleShot(0, dialog->findChild<QPushButton*>("buttonAddFil"), &QPushButton::click);
+            return false;
+        case 1:
+            if (rows->topLevelItemCount() != 1)
+                return false;
+            ++step;
+            ok->click();  // the silent ECR: stopped from the progress window
+            EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            // Now an ECR that answers but lacks the file.
+            sim.reset();
+            sim = StartSimulator();
+            ok->click();
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->findChild<QPushButton*>("buttonCancel")->click();
+            return true;
+        }
+        return false;
+    }, 40000);
+    CModalDriver pick([](QWidget* modal) {
+        auto* picker = qobject_cast<CJexPgcoef*>(modal);
+        if (!picker)
+            return false;
+        auto* list = picker->findChild<QListWidget*>("listFiles");
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text().startsWith("033 : "))
+                list->item(row)->setCheckState(Qt::Checked);
+        picker->findChild<QPushButton*>("buttonOk")->click();
+        return true;
+    }, 30000);
+    bool cancelled = false;
+    CModalDriver progress([&](QWidget* modal) {
+        auto* window = qobject_cast<CTransferProgressDlg*>(modal);
+        if (!window || window->findChild<QLabel*>("labelElapsed")->text() == "Elapsed: 0:00")
+            return false;
+        cancelled = true;
+        window->findChild<QPushButton*>("buttonCancel")->click();
+        return true;
+    }, 30000);
+    m_frame->CommandView()->setFocus();
+    m_frame->ActionReceive()->trigger();
+    ASSERT_TRUE(transfer.Done());
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].text, "Communication error.");
+    EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith(QString::fromStdString("not received: " + Pgm("FILE033P.TXT"))))
+        << boxes.Boxes()[0].detail.toStdString();
+    EXPECT_FALSE(fs::exists(Pgm("FILE033P.TXT")));
+    const std::string log = nettest::ReadFile(m_branch + "/ECR.LOG");
+    EXPECT_NE(log.find("\tInline\tECR 1\treceive FILE033P.TXT\tcancelled\t\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tInline\tECR 1\treceive FILE033P.TXT\tfailed (5)\tnot received: "), std::string::npos) << log;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "CJex_EjView.h"
 #include "CJournalView.h"
 #include "CMainFrame.h"
+#include "CTransferProgressDlg.h"
 #include "EjRules.h"
 #include "EjStore.h"
 #include "JexScrTest.h"
@@ -19,6 +20,7 @@
 #include "ToolRules.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -115,6 +117,63 @@ TEST_F(EjRoad, CollectedStoredConvertedAndShown)
     ASSERT_TRUE(viewer.FindNext("croissant", false));
     EXPECT_EQ(viewer.View()->Marked()->line, 5u);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// The journal tool's receive can be stopped from its progress window; a failed one says why and
+// is logged.
+TEST_F(EjRoad, ACancelledAndAFailedCollection)
+{
+    auto StartSim = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> argv{JEX_ECRSIM, "--dir", Ecr(), "--tcp", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        auto sim = std::make_unique<nettest::Child>(argv, true);
+        const std::string ready = sim->ReadLine(10s);
+        EXPECT_EQ(ready.rfind("READY tcp 127.0.0.1 ", 0), 0u) << ready;
+        setenv("JEX_NETLINK_INLINE_PORT", ready.substr(ready.find_last_of(' ') + 1).c_str(), 1);
+        return sim;
+    };
+    auto sim = StartSim({"--silent"});
+    CJex_EjDoc doc((fs::path(m_dir.path()) / "bin").string());
+    ej::CMainFrame frame(&doc);
+    frame.ShowPlaced();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CJexMsgBoxRecorder boxes;
+    CModalDriver ok([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CJex_DlgRcvSel*>(modal);
+        if (!dialog)
+            return false;
+        auto* button = dialog->findChild<QPushButton*>("buttonRcvselOk");
+        button->click();  // the silent ECR: stopped from the progress window
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        sim.reset();
+        sim = StartSim({});  // an ECR without a journal
+        button->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QPushButton*>("buttonCancel")->click();
+        return true;
+    }, 40000);
+    bool cancelled = false;
+    CModalDriver progress([&](QWidget* modal) {
+        auto* window = qobject_cast<CTransferProgressDlg*>(modal);
+        if (!window || window->findChild<QLabel*>("labelElapsed")->text() == "Elapsed: 0:00")
+            return false;
+        EXPECT_EQ(window->findChild<QLabel*>("labelAction")->text(), "Receiving journal files from the ECR...");
+        cancelled = true;
+        window->findChild<QPushButton*>("buttonCancel")->click();
+        return true;
+    }, 30000);
+    frame.View()->setFocus();
+    QTest::keyClick(frame.View(), Qt::Key_Return);
+    ASSERT_TRUE(ok.Done());
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].text, "Communication error.");
+    EXPECT_TRUE(boxes.Boxes()[0].detail.contains(QString::fromStdString(kEjDataFile))) << boxes.Boxes()[0].detail.toStdString();
+    const std::string log = nettest::ReadFile(m_branch + "/ECR.LOG");
+    const std::string files = std::string("\treceive journal ") + kEjDataFile;
+    EXPECT_NE(log.find(files + "\tcancelled\t\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(files + "\tfailed (5)\t"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "BranchManageRules.h"
 
 #include "BranchFolders.h"
+#include "CCtrlCmn.h"
 #include "CCutilProfile.h"
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
+#include "JexPath.h"
+#include "TransferLog.h"
 
 #include <QUuid>
 
@@ -404,6 +407,8 @@ BranchResult CBranchManageRules::Edit(std::string_view formerName, const BranchF
     }
     result.done = true;
     result.name = newName;
+    if (rename)
+        MoveBranchLog(oldFolder, newFolder, former.ecrModel);
     _ScreenDefinition_CurrentInformation current;
     if (rename && ReadCurrent(current) && EqualNoCase(current.branchName, formerName) &&
         !WriteCurrent(newName, current.ecrModel))
@@ -438,10 +443,25 @@ BranchResult CBranchManageRules::Copy(std::string_view name)
         branchfolders::RemoveAll(to);
         return result;
     }
+    MoveBranchLog(from, to, info.ecrModel);
     result.done = true;
     result.message.clear();
     result.name = newName;
     return result;
+}
+
+void CBranchManageRules::MoveBranchLog(const std::string& oldFolder, const std::string& newFolder,
+                                       const std::string& ecrModel) const
+{
+    // The profile copy names its log file by a full path; a log that lay in the branch's old
+    // folder is now in the new one (the folder moved or was copied with it).
+    const std::string profile = JexJoinPath(newFolder, ecrModel + ".ini");
+    CCtrlCmn ini;
+    std::string stored;
+    if (!ini.GetIniFileString(profile, "SYSTEM", "LOG", stored))
+        return;
+    if (const std::optional<std::string> moved = RelocatedBranchLog(stored, oldFolder, newFolder))
+        ini.SetIniFileString(profile, "SYSTEM", "LOG", *moved);
 }
 
 BranchResult CBranchManageRules::MakeCurrent(std::string_view name)

@@ -142,6 +142,8 @@ private:
     // Rewrites a record whose update time is damaged, so that the branch list can change it.
     bool RepairRecord(std::string_view name) const;
     bool WriteCurrent(std::string_view name, std::string_view ecrModel) const;
+    // The profile copy's transfer log follows a branch folder that was renamed or copied.
+    void MoveBranchLog(const std::string& oldFolder, const std::string& newFolder, const std::string& ecrModel) const;
 
     UuidMaker m_makeUuid;
 };

@@ -1,9 +1,11 @@
 #include "CJexMsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -44,12 +46,8 @@ QMessageBox::StandardButton ShowOnGuiThread(const JexMsgBoxRequest& request)
         QApplication::beep();
         return QMessageBox::NoButton;
     }
-    QMessageBox box(IconOf(request.kind), request.caption, request.text, request.buttons, request.owner);
-    // A message may quote a file's bytes; "<" in them must not turn into markup.
-    box.setTextFormat(Qt::PlainText);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = CJexMsgBox::MakeBox(request);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 QMessageBox::StandardButton Ask(JexMsgKind kind, QWidget* owner, const QString& text, const QString& caption,
@@ -95,6 +93,16 @@ QMessageBox::StandardButton CJexMsgBox::Question(QWidget* owner, const QString& 
     return Ask(JexMsgKind::Question, owner, text, caption, buttons, defaultButton);
 }
 
+QMessageBox::StandardButton CJexMsgBox::ErrorWithDetail(QWidget* owner, const QString& text, const QString& detail)
+{
+    JexMsgBoxRequest request;
+    request.owner = owner;
+    request.kind = JexMsgKind::Error;
+    request.text = text;
+    request.detail = detail;
+    return Show(std::move(request));
+}
+
 QMessageBox::StandardButton CJexMsgBox::Show(JexMsgBoxRequest request)
 {
     if (request.kind != JexMsgKind::Beep) {
@@ -108,8 +116,9 @@ QMessageBox::StandardButton CJexMsgBox::Show(JexMsgBoxRequest request)
         // A program without windows (or one that has not made its application object yet)
         // still has its message read somewhere.
         if (request.kind != JexMsgKind::Beep)
-            std::fprintf(stderr, "%s: %s\n", request.caption.toLocal8Bit().constData(),
-                         request.text.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s: %s%s%s\n", request.caption.toLocal8Bit().constData(),
+                         request.text.toLocal8Bit().constData(), request.detail.isEmpty() ? "" : "\n",
+                         request.detail.toLocal8Bit().constData());
         return CautiousAnswer(request.buttons);
     }
     if (QThread::currentThread() == app->thread())
@@ -120,6 +129,40 @@ QMessageBox::StandardButton CJexMsgBox::Show(JexMsgBoxRequest request)
     QMetaObject::invokeMethod(
         app, [&request] { return ShowOnGuiThread(request); }, Qt::BlockingQueuedConnection, &answer);
     return answer;
+}
+
+std::unique_ptr<QMessageBox> CJexMsgBox::MakeBox(const JexMsgBoxRequest& request)
+{
+    auto box = std::make_unique<QMessageBox>(IconOf(request.kind), request.caption, request.text, request.buttons,
+                                             request.owner);
+    // A message may quote a file's bytes; "<" in them must not turn into markup.
+    box->setTextFormat(Qt::PlainText);
+    if (!request.detail.isEmpty()) {
+        // A long reason (one line per file) is cut to its first lines; the whole of it stays
+        // behind "Show Details...".
+        constexpr int kDetailLines = 12;
+        const QStringList lines = request.detail.split(QLatin1Char('\n'));
+        QString shown = request.detail;
+        if (lines.size() > kDetailLines) {
+            shown = lines.mid(0, kDetailLines).join(QLatin1Char('\n')) + QStringLiteral("\n...");
+            box->setDetailedText(request.detail);
+        }
+        box->setInformativeText(shown);
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != shown)
+                continue;
+            label->setTextFormat(Qt::PlainText);
+            // Wide enough for a reason's line (a path, an address) to stay on one line, up to
+            // about seventy characters.
+            int widest = 0;
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            label->setMinimumWidth(std::min(widest + 2, label->fontMetrics().averageCharWidth() * 70));
+        }
+    }
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    return box;
 }
 
 void CJexMsgBox::Beep()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ struct JexMsgBoxRequest {
     JexMsgKind kind = JexMsgKind::Error;
     QString caption;  // as shown: the program's name when the caller gave none
     QString text;
+    // Shown under the text, smaller (the reason behind a failure, in the words of whatever
+    // failed); empty: none.
+    QString detail;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
@@ -45,6 +49,11 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton Show(JexMsgBoxRequest request);
+    // An error box whose text is followed by a detail (see JexMsgBoxRequest::detail).
+    static QMessageBox::StandardButton ErrorWithDetail(QWidget* owner, const QString& text, const QString& detail);
+
+    // The box a request shows, made but not yet shown (the screenshot tool shows one).
+    static std::unique_ptr<QMessageBox> MakeBox(const JexMsgBoxRequest& request);
 
     // The standard warning beep.
     static void Beep();

@@ -33,11 +33,17 @@ public:
         CEcrTransfer::SetLibraryPath(m_previous);
         unsetenv("JEX_FAKE_NETLINK_DIR");
         unsetenv("JEX_FAKE_NETLINK_RESULTS");
+        unsetenv("JEX_FAKE_NETLINK_MESSAGE");
+        unsetenv("JEX_FAKE_NETLINK_BUSY_MS");
     }
     FakeNetlink(const FakeNetlink&) = delete;
     FakeNetlink& operator=(const FakeNetlink&) = delete;
 
     void SetResults(const std::string& results) { setenv("JEX_FAKE_NETLINK_RESULTS", results.c_str(), 1); }
+    // The library's reason of a failed call (NetlinkLastMessage).
+    void SetMessage(const std::string& message) { setenv("JEX_FAKE_NETLINK_MESSAGE", message.c_str(), 1); }
+    // Each call takes this long and reports its progress, so that it can be cancelled.
+    void SetBusy(int milliseconds) { setenv("JEX_FAKE_NETLINK_BUSY_MS", std::to_string(milliseconds).c_str(), 1); }
 
     std::vector<FakeNetlinkCall> Calls() const
     {

@@ -6,9 +6,15 @@
 //                             (the list file's bytes as they were during the call)
 //   JEX_FAKE_NETLINK_RESULTS  results of the calls in order, comma-separated ("0,6"); the last
 //                             one holds for the calls after it; none given: 0
+//   JEX_FAKE_NETLINK_MESSAGE  what NetlinkLastMessage says after a failed call
+//   JEX_FAKE_NETLINK_BUSY_MS  how long a call takes, telling its progress callback every 50 ms
+//                             (one file, 1000 bytes, a tenth more each time); a callback that
+//                             asks to stop ends the call with 7
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,7 +55,48 @@ int ResultOfCall(int call)
     return values[std::min<std::size_t>(call - 1, values.size() - 1)];
 }
 
+struct Progress {
+    int fileIndex;
+    int fileCount;
+    const char* localPath;
+    long long bytesDone;
+    long long bytesTotal;
+};
+using ProgressCallback = int (*)(const Progress*, void*);
+
+thread_local ProgressCallback t_progress = nullptr;
+thread_local void* t_context = nullptr;
+thread_local std::string t_message;
+
+// A call that takes its time; 7 when the callback asked to stop it.
+int Busy(const std::string& command)
+{
+    const char* busy = std::getenv("JEX_FAKE_NETLINK_BUSY_MS");
+    if (!busy || !*busy)
+        return 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(busy));
+    const std::string path = ListPath(command);
+    for (long long done = 0; std::chrono::steady_clock::now() < end; done = std::min(done + 100, 1000LL)) {
+        const Progress progress{0, 1, path.c_str(), done, 1000};
+        if (t_progress && t_progress(&progress, t_context) != 0)
+            return 7;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) void SetNETLINKProgress(ProgressCallback callback, void* context)
+{
+    t_progress = callback;
+    t_context = context;
+}
+
+extern "C" __attribute__((visibility("default"))) const char* NetlinkLastMessage()
+{
+    return t_message.c_str();
+}
 
 extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command, int)
 {
@@ -64,5 +111,12 @@ extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command,
         if (list)
             copy << list.rdbuf();
     }
-    return ResultOfCall(call);
+    if (Busy(text) == 7) {
+        t_message = "stopped by the operator";
+        return 7;
+    }
+    const int result = ResultOfCall(call);
+    const char* message = std::getenv("JEX_FAKE_NETLINK_MESSAGE");
+    t_message = result != 0 && message ? message : "";
+    return result;
 }

@@ -224,6 +224,23 @@ protected:
     {
         ASSERT_TRUE(CCtrlCmn().SetIniFileString(Path("Data/DefList.ini"), branch, "STRING_DATETIME", dateTime));
     }
+    // The folder's listing without its profile copy, whose log path follows the folder.
+    std::string ListingBesideProfile(std::string_view folder) const
+    {
+        std::string listing = Listing(folder);
+        const std::size_t profile = listing.find("MZ4150.ini ");
+        if (profile != std::string::npos)
+            listing.erase(profile, listing.find('\n', profile) + 1 - profile);
+        return listing;
+    }
+    // The transfer log named by a branch's profile copy, with '/' as the separator.
+    std::string BranchLog(std::string_view branch) const
+    {
+        std::string log;
+        CCtrlCmn().GetIniFileString(Path(Folder(branch) + "/MZ4150.ini"), "SYSTEM", "LOG", log);
+        std::replace(log.begin(), log.end(), '\\', '/');
+        return log;
+    }
 };
 
 TEST_F(BrmnRulesTest, AddMakesTheFolderWithAProfileCopyAndTheFirstBranchBecomesCurrent)
@@ -291,12 +308,15 @@ TEST_F(BrmnRulesTest, AddThatCannotMakeTheFolderOrProfileStoresNothing)
 TEST_F(BrmnRulesTest, EditRenamesTheFolderAndTheRecordAndTheCurrentBranchFollows)
 {
     CBranchManageRules rules;
-    const std::string before = Listing(Folder("Eastgate"));
+    const std::string before = ListingBesideProfile(Folder("Eastgate"));
+    ASSERT_TRUE(BranchLog("Eastgate").ends_with("/Eastgate/ECR.LOG")) << BranchLog("Eastgate");
     BranchResult result = rules.Edit("Eastgate", Fields("Northgate", "ignored", "New owner", "moved"));
     ASSERT_TRUE(result.done) << result.message;
     EXPECT_EQ(result.name, "Northgate");
     EXPECT_FALSE(Exists(Folder("Eastgate")));
-    EXPECT_EQ(Listing(Folder("Northgate")), before);
+    EXPECT_EQ(ListingBesideProfile(Folder("Northgate")), before);
+    // The transfer log lies in the branch's folder and moves with it.
+    EXPECT_TRUE(BranchLog("Northgate").ends_with("/Northgate/ECR.LOG")) << BranchLog("Northgate");
     EXPECT_EQ(Branches(), (CStringList{"Millbrook", "Northgate"}));
     const auto record = Record("Northgate");
     EXPECT_EQ(record.ecrModel, "MZ4150");  // the model never changes
@@ -384,7 +404,9 @@ TEST_F(BrmnRulesTest, CopyDuplicatesTheFolderUnderAFreeNameAndAddsTheBranch)
     BranchResult result = rules.Copy("Eastgate");
     ASSERT_TRUE(result.done) << result.message;
     EXPECT_EQ(result.name, "Copy of Eastgate");
-    EXPECT_EQ(Listing(Folder("Copy of Eastgate")), Listing(Folder("Eastgate")));
+    EXPECT_EQ(ListingBesideProfile(Folder("Copy of Eastgate")), ListingBesideProfile(Folder("Eastgate")));
+    EXPECT_TRUE(BranchLog("Copy of Eastgate").ends_with("/Copy of Eastgate/ECR.LOG")) << BranchLog("Copy of Eastgate");
+    EXPECT_TRUE(BranchLog("Eastgate").ends_with("/Eastgate/ECR.LOG")) << BranchLog("Eastgate");
     const auto original = Record("Eastgate");
     const auto copy = Record("Copy of Eastgate");
     EXPECT_EQ(copy.ecrModel, original.ecrModel);

@@ -3,20 +3,26 @@
 // library against real peers on loopback: the ECR simulator over TCP and over a pseudo-terminal
 // pair, an FTP server, and a CF card folder.
 
+#include "BranchManageRules.h"
 #include "BranchTestInstall.h"
 #include "CCtrlCmn.h"
 #include "CCutilProfile.h"
 #include "CDefScrInfo.h"
 #include "CEcrTransfer.h"
+#include "CTransferProgressDlg.h"
 #include "FakeNetlink.h"
 #include "JexBroadcast.h"
 #include "JexScrTest.h"
 #include "NetTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,16 +72,36 @@ protected:
         return value;
     }
     // Points ECR 1 of the branch at a loopback peer.
-    void UseEcr1(std::uint16_t ftpPort, std::string login = "ecrftp", std::string password = "mz4150")
+    void UseEcr1(std::uint16_t ftpPort, std::string login = "ecrftp", std::string password = "mz4150",
+                 const std::string& branch = "Eastgate")
     {
         CCutilProfile profile(std::string{});
         _BaseDefinition_ConnectECRInformation ecr;
-        ASSERT_TRUE(profile.GetBrnOneCnctInfo("Eastgate", 1, ecr));
+        ASSERT_TRUE(profile.GetBrnOneCnctInfo(branch, 1, ecr));
         ecr.ipAddress = "127.0.0.1";
         ecr.ftpPort = ftpPort;
         ecr.loginName = std::move(login);
         ecr.password = std::move(password);
-        ASSERT_TRUE(profile.SetBrnOneCnctInfo("Eastgate", ecr));
+        ASSERT_TRUE(profile.SetBrnOneCnctInfo(branch, ecr));
+    }
+    // The lines of the branch's transfer log, each split at its tabs.
+    std::vector<std::vector<std::string>> LogLines(const std::string& branchFolder) const
+    {
+        std::vector<std::vector<std::string>> lines;
+        std::istringstream text(nettest::ReadFile(branchFolder + "/ECR.LOG"));
+        std::string line;
+        while (std::getline(text, line)) {
+            EXPECT_TRUE(!line.empty() && line.back() == '\r') << line;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                fields.push_back(line.substr(start, tab - start));
+            fields.push_back(line.substr(start));
+            lines.push_back(std::move(fields));
+        }
+        return lines;
     }
 
     std::string m_branch;
@@ -488,6 +514,150 @@ TEST_F(EcrTransferEndToEnd, CFCardFolder)
     std::vector<TransferFile> escaping = {{1, std::string("../outside.txt")}};
     EXPECT_NE(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, escaping), 0);
     EXPECT_EQ(Listing(fs::relative(Pgm(), m_dir.path()).string()), before);
+}
+
+// ---- what the operator is told, and the branch's log ------------------------------------------
+
+TEST_F(EcrTransferEndToEnd, AFailureKeepsTheLibrarysReasonAndEveryPassIsLogged)
+{
+    UseEcr1(21);
+    const TransferTarget inline1{kTransferLineInline, 1, "", "", ""};
+    {
+        SCOPED_TRACE("a refused connection");
+        const std::uint16_t port = nettest::FreePort();
+        setenv("JEX_NETLINK_INLINE_PORT", std::to_string(port).c_str(), 1);
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Receive(inline1, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_NE(transfer.LastMessage().find("cannot connect to 127.0.0.1 port " + std::to_string(port)),
+                  std::string::npos)
+            << transfer.LastMessage();
+        EXPECT_NE(transfer.LastMessage().find("Connection refused"), std::string::npos) << transfer.LastMessage();
+    }
+    auto sim = StartTcpSimulator();
+    {
+        SCOPED_TRACE("a file missing on the ECR");
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Receive(inline1, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(transfer.LastMessage().rfind("not received: " + Pgm("FILE001P.TXT") + ": ", 0), 0u)
+            << transfer.LastMessage();
+    }
+    {
+        SCOPED_TRACE("a success has no reason");
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send(inline1, Files({1, 47})), 0);
+        EXPECT_EQ(transfer.LastMessage(), "");
+    }
+    {
+        SCOPED_TRACE("the card folder missing here");
+        _CommunicationSettings_CFCardInformation cf{(fs::path(m_dir.path()) / "no card").string()};
+        ASSERT_TRUE(CCutilProfile(std::string{}).SetBrnCOMSetCF("Eastgate", cf));
+        CEcrTransfer transfer;
+        EXPECT_EQ(transfer.Send({kTransferLineCF, 0, "", "", ""}, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(transfer.LastMessage().rfind("CF card folder not available: ", 0), 0u) << transfer.LastMessage();
+    }
+    // One line a pass: time, line, ECR, direction and files, result, the library's message.
+    const auto lines = LogLines(m_branch);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& fields : lines) {
+        ASSERT_EQ(fields.size(), 6u);
+        EXPECT_EQ(fields[0].size(), 19u) << fields[0];  // 2026-12-13 01:10:22
+    }
+    const std::vector<std::string> expected[] = {
+        {"Inline", "ECR 1", "receive FILE001P.TXT", "failed (4)"},
+        {"Inline", "ECR 1", "receive FILE001P.TXT", "failed (5)"},
+        {"Inline", "ECR 1", "send FILE001P.TXT", "OK", ""},
+        {"Inline", "ECR 1", "send FILE047P.DAT", "OK", ""},
+        {"CF card", "ECR 1", "send FILE001P.TXT", "failed (4)"},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 1, lines[i].begin() + 1 + expected[i].size()), expected[i])
+            << i;
+    EXPECT_NE(lines[0][5].find("Connection refused"), std::string::npos) << lines[0][5];
+    EXPECT_NE(lines[1][5].find("FILE001P.TXT"), std::string::npos) << lines[1][5];
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
+TEST_F(EcrTransferEndToEnd, AJournalReceiveIsLoggedWithItsReason)
+{
+    UseEcr1(21);
+    auto sim = StartTcpSimulator();
+    CEcrTransfer transfer;
+    EXPECT_EQ(transfer.ReceiveJournal({kTransferLineInline, 1, "", "", ""}, Files({58})), CEcrTransfer::kJournalFailed);
+    EXPECT_NE(transfer.LastMessage().find("FILE0058P.DAT"), std::string::npos) << transfer.LastMessage();
+    const auto lines = LogLines(m_branch);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 6u);
+    EXPECT_EQ(lines[0][3], "receive journal FILE0058P.DAT");
+    EXPECT_EQ(lines[0][4], "failed (5)");
+}
+
+TEST_F(EcrTransferEndToEnd, AReceiveIntoABranchMadeWithAddMakesItsProgramFolder)
+{
+    BranchResult added = CBranchManageRules().Add({"Northgate", "MZ4150", "", ""});
+    ASSERT_TRUE(added.done) << added.message;
+    ASSERT_TRUE(CDefScrInfo().SetScrCurrInfo(nullptr, {"Northgate", "MZ4150"}));
+    std::string folder;
+    ASSERT_TRUE(CCutilProfile(std::string()).MakeBrnFolPath("Northgate", folder));
+    ASSERT_FALSE(fs::exists(folder + "/PROGRAM"));
+    UseEcr1(21, "ecrftp", "mz4150", "Northgate");
+    nettest::WriteFile(Ecr("FILE001P.TXT"), m_text);
+    auto sim = StartTcpSimulator();
+    CEcrTransfer transfer;
+    ASSERT_EQ(transfer.Receive({kTransferLineInline, 1, "", "", "Northgate"}, Files({1})), 0) << transfer.LastMessage();
+    EXPECT_EQ(nettest::ReadFile(folder + "/PROGRAM/FILE001P.TXT"), m_text);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+}
+
+TEST_F(EcrTransferEndToEnd, ASilentEcrLeavesTheWindowsAliveAndCancelStopsTheTransferWithinASecond)
+{
+    UseEcr1(21);
+    // The ECR answers a few blocks of the file, then falls silent.
+    nettest::WriteFile(Ecr("FILE047P.DAT"), nettest::BinaryBytes(3 * 1024 * 1024, 3));
+    const std::vector<std::string> names = nettest::Names(Pgm());
+    auto sim = StartTcpSimulator({"--stop-after", "5"});
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    qint64 cancelledAt = -1;
+    QString fileText, bytesText, elapsedText;
+    CModalDriver driver(
+        [&](QWidget* modal) {
+            auto* window = qobject_cast<CTransferProgressDlg*>(modal);
+            if (!window)
+                return false;
+            const QString bytes = window->findChild<QLabel*>("labelBytes")->text();
+            if (!bytes.endsWith(" of 3,145,728 bytes") || clock.elapsed() < 2000)
+                return false;
+            fileText = window->findChild<QLabel*>("labelFile")->text();
+            bytesText = bytes;
+            elapsedText = window->findChild<QLabel*>("labelElapsed")->text();
+            QTest::mouseClick(window->findChild<QPushButton*>("buttonCancel"), Qt::LeftButton);
+            cancelledAt = clock.elapsed();
+            return true;
+        },
+        20000);
+    clock.start();
+    const int result = CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({47}));
+    const qint64 end = clock.elapsed();
+    EXPECT_EQ(result, CEcrTransfer::kCancelled);
+    ASSERT_GE(cancelledAt, 0) << "the progress window never showed the file's bytes";
+    EXPECT_LT(end - cancelledAt, 1000);
+    EXPECT_EQ(fileText, "FILE047P.DAT (1 of 1)");
+    EXPECT_FALSE(bytesText.startsWith("0 ")) << bytesText.toStdString();
+    EXPECT_TRUE(elapsedText == "Elapsed: 0:01" || elapsedText == "Elapsed: 0:02") << elapsedText.toStdString();
+    // The window's thread went on handling events all along: the ticker kept ticking.
+    EXPECT_GT(ticks, end / 20 / 2);
+    // Nothing of the new file is left, and the older one is as it was.
+    EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);
+    EXPECT_EQ(nettest::Names(Pgm()), names);
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
+    const auto lines = LogLines(m_branch);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 6u);
+    EXPECT_EQ(lines[0][4], "cancelled");
 }
 
 } // namespace

@@ -156,4 +156,32 @@ TEST(JexMsgBox, RealBoxShowsTheTextAsItStandsAndReturnsTheButtonClicked)
     EXPECT_EQ(icon, QMessageBox::Question);
 }
 
+TEST(JexMsgBox, ADetailStandsUnderTheTextAsItIsAndALongOneIsCut)
+{
+    JexMsgBoxRequest request;
+    request.text = "Communication error.";
+    request.detail = "not received: /d/<b>FILE001P.TXT</b>: file not found";
+    auto box = CJexMsgBox::MakeBox(request);
+    EXPECT_EQ(box->text(), "Communication error.");
+    EXPECT_EQ(box->informativeText(), request.detail);
+    EXPECT_TRUE(box->detailedText().isEmpty());
+    bool plain = false;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == request.detail)
+            plain = label->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(plain) << "a reason's bytes must not turn into markup";
+
+    QStringList lines;
+    for (int n = 1; n <= 20; ++n)
+        lines << QString("not received: FILE%1P.TXT").arg(n, 3, 10, QLatin1Char('0'));
+    request.detail = lines.join('\n');
+    box = CJexMsgBox::MakeBox(request);
+    EXPECT_EQ(box->informativeText(), lines.mid(0, 12).join('\n') + "\n...");
+    EXPECT_EQ(box->detailedText(), request.detail);
+
+    // A box without a detail is as it always was.
+    request.detail.clear();
+    EXPECT_TRUE(CJexMsgBox::MakeBox(request)->informativeText().isEmpty());
+}
+
 } // namespace

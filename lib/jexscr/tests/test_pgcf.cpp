@@ -589,15 +589,17 @@ TEST_F(PgcfScreenTest, FailedCopiesKeepTheDialogOpenWithItsRows)
         const char* library;  // nullptr: a path where no library is
         const char* result;
         QStringList boxes;
+        QString detail;  // under "Communication error.": the library's reason
     };
     const Case cases[] = {
-        {JEX_FAKE_NETLINK, "6", {"Communication error."}},
-        {JEX_FAKE_NETLINK_NOENTRY, "0", {"InitNETLINK No Entry", "Communication error."}},
-        {nullptr, "0", {"NETLINK.DLL loading failed.", "Communication error."}},
+        {JEX_FAKE_NETLINK, "6", {"Communication error."}, "CF card folder not available: /media/card: no such folder"},
+        {JEX_FAKE_NETLINK_NOENTRY, "0", {"InitNETLINK No Entry", "Communication error."}, ""},
+        {nullptr, "0", {"NETLINK.DLL loading failed.", "Communication error."}, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
         FakeNetlink fake(m_dir / ("calls" + std::to_string(++n)), c.result, c.library ? c.library : JEX_FAKE_NETLINK);
+        fake.SetMessage("CF card folder not available: /media/card: no such folder");
         if (!c.library)
             CEcrTransfer::SetLibraryPath(m_dir / "no-such-library.so");
         CJexMsgBoxRecorder boxes;
@@ -608,6 +610,7 @@ TEST_F(PgcfScreenTest, FailedCopiesKeepTheDialogOpenWithItsRows)
         EXPECT_EQ(boxes.Texts(), c.boxes) << n;
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Boxes().back().kind, JexMsgKind::Error);
+        EXPECT_EQ(boxes.Boxes().back().detail, c.detail) << n;
         EXPECT_TRUE(dialog.isVisible()) << n;
         EXPECT_EQ(Shown(&dialog).size(), 1u) << n;
     }

@@ -8,6 +8,7 @@
 #include "CJexCtrlApi.h"
 #include "CJexPgco.h"
 #include "CJexPgcoef.h"
+#include "CTransferProgressDlg.h"
 #include "FakeNetlink.h"
 #include "JexScrTest.h"
 #include "PgcoRules.h"
@@ -207,6 +208,8 @@ TEST(PgcoRules, ResultOutcome)
     EXPECT_EQ(PgcoResultOutcome(kPgcoNoEcr), (PgcoOutcome{false, {"UnKnown Error value=32768"}, {"Communication error."}}));
     for (int result : {-1, 2, 5, -3, -6, 6})
         EXPECT_EQ(PgcoResultOutcome(result), (PgcoOutcome{false, {}, {"Communication error."}})) << result;
+    // Stopped by the operator: nothing to say, and the dialog stays.
+    EXPECT_EQ(PgcoResultOutcome(CEcrTransfer::kCancelled), (PgcoOutcome{false, {}, {}}));
 }
 
 TEST(PgcoRules, EcrEntriesAndTexts)
@@ -587,10 +590,12 @@ TEST_F(PgcoTest, FailedTransferStaysOpenAndAnotherEcrCanBeTried)
 {
     Edit(kProfile, "ECR02=ON,Till 2,", "ECR02=ON,,");
     m_fake->SetResults("6,0");
+    m_fake->SetMessage("cannot connect to 192.168.1.11 port 7460: Connection refused");
     CJexMsgBoxRecorder boxes;
     auto dialog = Open(kPgcoSend, SendCommand(1), 0x7, 2);
     QTRY_COMPARE(boxes.Boxes().size(), std::size_t(1));
     EXPECT_EQ(boxes.Boxes()[0].text, "Communication error.");
+    EXPECT_EQ(boxes.Boxes()[0].detail, "cannot connect to 192.168.1.11 port 7460: Connection refused");
     EXPECT_EQ(boxes.Boxes()[0].kind, JexMsgKind::Error);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->line, 2);
@@ -615,6 +620,37 @@ TEST_F(PgcoTest, FailedTransferStaysOpenAndAnotherEcrCanBeTried)
     EXPECT_EQ(CommandTail(calls[1].command), " -li" + ProfileArg() + " -t3 -i");
     EXPECT_EQ(dialog->line, 2);
     EXPECT_EQ(dialog->terminal, 3);
+}
+
+TEST_F(PgcoTest, CancelInTheProgressWindowStopsTheTransferAndTheDialogStaysWithoutABox)
+{
+    m_fake->SetBusy(20000);
+    CJexMsgBoxRecorder boxes;
+    bool clickedOk = false;
+    CModalDriver driver([&](QWidget* modal) {
+        auto* progress = qobject_cast<CTransferProgressDlg*>(modal);
+        if (!progress)
+            return false;
+        if (Child<QLabel>(progress, "labelBytes")->text().isEmpty())
+            return false;
+        EXPECT_EQ(Child<QLabel>(progress, "labelAction")->text(), "Sending files to the ECR...");
+        // The transfer's own dialog takes no click while the transfer runs.
+        auto* pgco = progress->parentWidget();
+        if (pgco && !clickedOk) {
+            clickedOk = true;
+            QTest::mouseClick(Child<QPushButton>(pgco, "buttonExe"), Qt::LeftButton);
+        }
+        QTest::mouseClick(Child<QPushButton>(progress, "buttonCancel"), Qt::LeftButton);
+        return true;
+    });
+    auto dialog = Open(kPgcoSend, SendCommand(1), 0x1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    QTRY_VERIFY(!dialog->findChild<CTransferProgressDlg*>());
+    EXPECT_TRUE(clickedOk);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_EQ(m_fake->Calls().size(), 1u);
+    EXPECT_EQ(Rows(dialog.get()), QStringList{"001 Fixed Totalizer"});
 }
 
 TEST_F(PgcoTest, LibraryThatCannotBeLoadedIsACommunicationError)

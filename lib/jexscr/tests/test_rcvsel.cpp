@@ -170,6 +170,7 @@ TEST(RcvSelRules, BoxesAfterAResult)
               (Boxes{{false, "UnKnown Error value=32768"}, {true, "Communication error."}}));
     for (int result : {-1, -2, -6, -7, 1})
         EXPECT_EQ(CRcvSelRules::ResultMessages(result), (Boxes{{true, "Communication error."}})) << result;
+    EXPECT_EQ(CRcvSelRules::ResultMessages(CEcrTransfer::kJournalCancelled), Boxes{});
 }
 
 TEST(RcvSelRules, FilesEndWithNumberZeroAndTakeOnlyJournalFileNumbers)
@@ -424,17 +425,20 @@ TEST_F(RcvSelScreenTest, AFailedReceiveLeavesTheDialogOpenForAnotherAttempt)
         const char* name;
         std::string library;  // empty: a path that does not exist
         QStringList boxes;
+        QString detail;  // under "Communication error.": the library's reason
     };
     const Case cases[] = {
-        {"library reports failure", JEX_FAKE_NETLINK, {"Communication error."}},
-        {"library not loaded", "", {"Netlink.DLL loading failed.", "Communication error."}},
-        {"entry missing", JEX_FAKE_NETLINK_NOENTRY, {"InitNETLINK No Entry", "Communication error."}},
+        {"library reports failure", JEX_FAKE_NETLINK, {"Communication error."},
+         "not received: /j/FILE0058P.DAT: file not found"},
+        {"library not loaded", "", {"Netlink.DLL loading failed.", "Communication error."}, ""},
+        {"entry missing", JEX_FAKE_NETLINK_NOENTRY, {"InitNETLINK No Entry", "Communication error."}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Calls());
         FakeNetlink fake(Calls(), "6",
                          c.library.empty() ? (Root() / "no such library.so").string() : c.library);
+        fake.SetMessage("not received: /j/FILE0058P.DAT: file not found");
         CJexMsgBoxRecorder boxes;
         CJex_DlgRcvSel dialog;
         dialog.functions = 0x3;
@@ -445,6 +449,7 @@ TEST_F(RcvSelScreenTest, AFailedReceiveLeavesTheDialogOpenForAnotherAttempt)
         EXPECT_EQ(boxes.Texts(), c.boxes);
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Boxes().back().kind, JexMsgKind::Error);
+        EXPECT_EQ(boxes.Boxes().back().detail, c.detail);
         EXPECT_TRUE(dialog.isVisible());
         // The attempt is what the caller reads back, failed or not.
         EXPECT_EQ(dialog.line, 2);

@@ -7,9 +7,15 @@
 #include "CJexMsgBox.h"
 #include "JexBroadcast.h"
 #include "JexDisplayText.h"
+#include "CCtrlCmn.h"
+#include "CTransferRunner.h"
 #include "JexPath.h"
+#include "TransferLog.h"
 
 #include <QLibrary>
+
+#include <cstdio>
+#include <ctime>
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +27,9 @@ namespace {
 constexpr const char* kLibraryFile = "libJexNetlink.so";
 
 using InitNetlinkEntry = int (*)(char*, int);
+using LastMessageEntry = const char* (*)();
+using ProgressCallback = int (*)(const NetlinkProgress*, void*);
+using SetProgressEntry = void (*)(ProgressCallback, void*);
 
 std::mutex g_libraryPathLock;
 std::string g_libraryPath;
@@ -45,6 +54,15 @@ public:
     InitNetlinkEntry Entry() const
     {
         return m_library ? reinterpret_cast<InitNetlinkEntry>(m_library->resolve("InitNETLINK")) : nullptr;
+    }
+    // Optional entries: the reason of a failure, and the progress of a call.
+    LastMessageEntry LastMessage() const
+    {
+        return m_library ? reinterpret_cast<LastMessageEntry>(m_library->resolve("NetlinkLastMessage")) : nullptr;
+    }
+    SetProgressEntry SetProgress() const
+    {
+        return m_library ? reinterpret_cast<SetProgressEntry>(m_library->resolve("SetNETLINKProgress")) : nullptr;
     }
     void Release()
     {
@@ -73,12 +91,48 @@ private:
     std::unique_ptr<QLibrary> m_library;
 };
 
-// The library takes the command as a writable text; it gets its own copy.
-int CallEntry(InitNetlinkEntry entry, const std::string& command)
+struct LibraryCall {
+    int answer = 0;
+    std::string message;  // the library's reason of a failure
+    bool stopped = false;
+};
+
+// One call of the entry, off the window's thread with the progress window. The library takes
+// the command as a writable text; it gets its own copy. Its message and its progress callback
+// belong to the thread that calls it, so both are dealt with there.
+LibraryCall CallEntry(QWidget* owner, const QString& action, const CNetlinkLibrary& library, InitNetlinkEntry entry,
+                      const std::string& command)
 {
-    std::vector<char> text(command.begin(), command.end());
-    text.push_back('\0');
-    return entry(text.data(), 0);
+    const LastMessageEntry lastMessage = library.LastMessage();
+    const SetProgressEntry setProgress = library.SetProgress();
+    LibraryCall call;
+    const CTransferRunner::Result run = CTransferRunner::Run(owner, action, [&](CTransferProgressSink& sink) {
+        if (setProgress)
+            setProgress(&CTransferProgressSink::Callback, &sink);
+        std::vector<char> text(command.begin(), command.end());
+        text.push_back('\0');
+        const int answer = entry(text.data(), 0);
+        if (answer != 0 && lastMessage) {
+            const char* message = lastMessage();
+            call.message = message ? message : "";
+        }
+        if (setProgress)
+            setProgress(nullptr, nullptr);
+        return answer;
+    });
+    call.answer = run.value;
+    call.stopped = run.stopped && run.value != 0;
+    while (!call.message.empty() && call.message.back() == '\n')
+        call.message.pop_back();
+    return call;
+}
+
+QString ActionText(TransferDirection direction, bool journal)
+{
+    if (journal)
+        return QStringLiteral("Receiving journal files from the ECR...");
+    return direction == TransferDirection::Send ? QStringLiteral("Sending files to the ECR...")
+                                                : QStringLiteral("Receiving files from the ECR...");
 }
 
 } // namespace
@@ -126,6 +180,7 @@ int CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<Trans
                            TransferDirection direction)
 {
     m_target = &target;
+    m_lastMessage.clear();
     if (!m_profile.ProfileExist()) {
         CJexMsgBox::Error(m_owner, QStringLiteral("INI cannot be found."));
         return kNoProfile;
@@ -150,6 +205,10 @@ int CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<Trans
     if (!m_profile.MakeBrnFolPath(m_branchName, m_branchFolder))
         return kNoBranch;
     CDefBaseInfo().GetEnvStrInfo(nullptr, DEFBS_ENV_FOLDER_PROGRAM, m_programFolderName);
+    // A branch made with "Add" has no program folder yet: files received go into a new one.
+    std::error_code folderError;
+    std::filesystem::create_directories(std::filesystem::path(m_branchFolder) / JexNativePath(m_programFolderName),
+                                        folderError);
 
     m_profile.SetECRTerminal(std::to_string(TransferEcrNumber(target)));
 
@@ -189,7 +248,8 @@ int CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode m
         entries = TransferListEntries(files);
     }
 
-    const std::filesystem::path programFolder = std::filesystem::path(m_branchFolder) / m_programFolderName;
+    const std::filesystem::path programFolder =
+        std::filesystem::path(m_branchFolder) / JexNativePath(m_programFolderName);
     const TransferPassList list = BuildTransferPassList(m_direction, m_target->line, mode, entries, programFolder);
     for (const std::string& message : list.notFound) {
         CJexMsgBox::Beep();
@@ -208,19 +268,50 @@ int CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode m
     const std::filesystem::path profilePath = std::filesystem::path(m_branchFolder) / (m_ecrModel + ".ini");
     const std::string command = TransferCommand(listFile.Path(), *m_target, TransferEcrNumber(*m_target),
                                                 profilePath, m_direction, mode);
-    const int answer = CallEntry(entry, command);
+    const LibraryCall call = CallEntry(m_owner, ActionText(m_direction, false), library, entry, command);
     ++m_libraryCalls;
     listFile.Remove();
     library.Release();
+    m_lastMessage = call.stopped ? std::string() : call.message;
+    Log(profilePath.string(), m_branchFolder, list.text, false, TransferEcrNumber(*m_target), call.answer,
+        call.stopped);
     // Icons of files that arrived, or of files the library replaced before it failed, change.
-    if (answer == 0 || m_direction == TransferDirection::Receive)
+    if (call.answer == 0 || m_direction == TransferDirection::Receive)
         JexBroadcastMessage(QString::fromLatin1(kPgmIconMessage));
-    return answer == 0 ? 0 : 6;
+    if (call.stopped)
+        return 8;
+    return call.answer == 0 ? 0 : 6;
+}
+
+void CEcrTransfer::Log(const std::string& profilePath, const std::string& branchFolder, const std::string& listText,
+                       bool journal, std::int32_t ecr, int answer, bool cancelled) const
+{
+    std::string stored;
+    CCtrlCmn().GetIniFileString(profilePath, "SYSTEM", "LOG", stored);
+    std::string logName;
+    CDefBaseInfo().GetEnvStrInfo(nullptr, DEFBS_ENV_FILE_LOG, logName);
+    const std::filesystem::path path = TransferLogPath(stored, branchFolder, logName);
+    if (path.empty())
+        return;
+    TransferLogEntry entry;
+    entry.time = std::time(nullptr);
+    entry.line = m_target->line;
+    entry.ecr = ecr;
+    entry.direction = m_direction;
+    entry.journal = journal;
+    entry.files = TransferLogFiles(listText);
+    entry.answer = answer;
+    entry.cancelled = cancelled;
+    entry.message = cancelled ? std::string() : m_lastMessage;
+    std::string message;
+    if (!AppendTransferLog(path, TransferLogLine(entry), message))
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files)
 {
     m_target = &target;
+    m_lastMessage.clear();
     if (!m_profile.ProfileExist()) {
         CJexMsgBox::Error(m_owner, QStringLiteral("INI cannot be found."));
         return kJournalNoProfile;
@@ -269,9 +360,15 @@ int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector
     std::string profilePath;
     m_profile.MakeECRInfoPath(m_profileBranch, profilePath);
     const std::string command = JournalCommand(listFile.Path(), target, profilePath);
-    const int answer = CallEntry(entry, command);
+    const LibraryCall call = CallEntry(m_owner, ActionText(m_direction, true), library, entry, command);
     ++m_libraryCalls;
     library.Release();
     listFile.Remove();
-    return answer == 0 ? 0 : static_cast<int>(kJournalFailed);
+    m_lastMessage = call.stopped ? std::string() : call.message;
+    const bool network = target.line == kTransferLineInline || target.line == kTransferLineFtp;
+    Log(profilePath, std::filesystem::path(profilePath).parent_path().string(), text, true,
+        network ? target.terminal : 1, call.answer, call.stopped);
+    if (call.stopped)
+        return kJournalCancelled;
+    return call.answer == 0 ? 0 : static_cast<int>(kJournalFailed);
 }

@@ -3,11 +3,14 @@
 // its ECRs, and journal files from an ECR into the branch's journal folder, through the
 // communication library (libJexNetlink.so, entry InitNETLINK). A transfer is split into a pass
 // for program text files and a pass for data files; each pass writes a list file, builds the
-// command, loads the library, calls it once and releases it. Everything runs on the calling
-// (user-interface) thread; the library call blocks until the transfer is over.
+// command, loads the library, calls it once and releases it. The library call runs off the
+// window's thread with the progress window and its "Cancel" (CTransferRunner); everything else
+// runs on the calling (user-interface) thread.
 //
 // What is written to the list file and the command is built by EcrTransferPlan; this class
-// decides what to move, checks the profile and shows the messages.
+// decides what to move, checks the profile and shows the messages. The library's own reason for
+// a failure is kept for the caller's box (LastMessage), and every pass that reached the library
+// is appended to the branch's transfer log (TransferLog.h).
 
 #include "CCutilProfile.h"
 #include "EcrTransferPlan.h"
@@ -30,6 +33,7 @@ public:
         kNotLoaded = 2,        // "NETLINK.DLL loading failed."
         kNoListFile = 5,       // the list file could not be written
         kLibraryFailed = -6,   // the library reported a failure, or its entry is missing
+        kCancelled = kTransferCancelled,  // the operator stopped it (no message)
     };
     // Results of ReceiveJournal.
     enum : int {
@@ -37,6 +41,7 @@ public:
         kJournalNotLoaded = -2,   // "Netlink.DLL loading failed." or "InitNETLINK No Entry"
         kJournalNoListFile = -7,
         kJournalFailed = -6,
+        kJournalCancelled = kTransferCancelled,
     };
 
     // Messages are shown over `owner` (none: no owner window).
@@ -57,6 +62,9 @@ public:
 
     // How many times the library was called by this object (0, 1 or 2 per transfer).
     int LibraryCalls() const { return m_libraryCalls; }
+    // Why the last transfer failed, in the library's own words (one line per problem); empty
+    // after a success or when the library gave no reason.
+    const std::string& LastMessage() const { return m_lastMessage; }
 
     // The communication library is looked for in the program folder, then on the system's
     // search path. A full path set here is the only place looked at instead; empty (the
@@ -70,9 +78,12 @@ public:
 private:
     int Transfer(const TransferTarget& target, const std::vector<TransferFile>& files, TransferDirection direction);
     // One library call over `files` in `mode`: 0, -2 not loaded, 6 entry missing or failure,
-    // -5 list file. In text mode the entries that belong to the data pass are left out and
-    // returned in `dataPass`.
+    // -5 list file, 8 stopped by the operator. In text mode the entries that belong to the data
+    // pass are left out and returned in `dataPass`.
     int Execute(const std::vector<TransferFile>& files, TransferMode mode, std::vector<TransferFile>* dataPass);
+    // Appends one pass to the branch's transfer log (the profile at `profilePath`).
+    void Log(const std::string& profilePath, const std::string& branchFolder, const std::string& listText,
+             bool journal, std::int32_t ecr, int answer, bool cancelled) const;
 
     QWidget* m_owner = nullptr;
     std::string m_branchName;
@@ -85,4 +96,5 @@ private:
     CWordArray m_dataFiles;
     TransferDirection m_direction = TransferDirection::Send;
     int m_libraryCalls = 0;
+    std::string m_lastMessage;
 };

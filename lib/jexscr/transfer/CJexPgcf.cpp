@@ -263,8 +263,10 @@ void CJexPgcf::OnBnClickedOk()
     const TransferTarget target = PgcfTarget();
     CEcrTransfer transfer(this);
     const int result = m_direction == kPgcfToBranch ? transfer.Receive(target, *files) : transfer.Send(target, *files);
+    if (result == CEcrTransfer::kCancelled)
+        return;  // stopped by the operator: the rows stay for another attempt
     if (result != CEcrTransfer::kOk) {
-        CJexMsgBox::Error(this, Display(kPgcfMsgCommError));
+        CJexMsgBox::ErrorWithDetail(this, Display(kPgcfMsgCommError), JexToDisplay(transfer.LastMessage()));
         return;
     }
     accept();

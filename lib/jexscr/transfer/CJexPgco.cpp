@@ -367,16 +367,18 @@ void CJexPgco::OnBnClickedButtonExe()
     if (request.terminal)
         terminal = *request.terminal;
     int result = request.result;
+    std::string reason;
     if (request.run) {
         CEcrTransfer transfer(this);
         result = request.direction == TransferDirection::Receive ? transfer.Receive(request.target, request.files)
                                                                   : transfer.Send(request.target, request.files);
+        reason = transfer.LastMessage();
     }
     const PgcoOutcome outcome = PgcoResultOutcome(result);
     for (const std::string& text : outcome.warnings)
         CJexMsgBox::Warning(this, JexToDisplay(text));
     for (const std::string& text : outcome.errors)
-        CJexMsgBox::Error(this, JexToDisplay(text));
+        CJexMsgBox::ErrorWithDetail(this, JexToDisplay(text), JexToDisplay(reason));
     if (outcome.endDialog)
         done(0);
 }

@@ -150,6 +150,7 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
 {
     const RcvSelOk ok = m_rules.PlanOk(CheckedLine(), branchName);
     int result = CRcvSelRules::kNoLineResult;
+    std::string reason;
     switch (ok.action) {
     case RcvSelOk::Action::NotSelectTerm:
         CJexMsgBox::Warning(this, JexToDisplay(CRcvSelRules::kMsgNotSelectTerm));
@@ -157,6 +158,7 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
     case RcvSelOk::Action::Receive: {
         CEcrTransfer transfer(this);
         result = transfer.ReceiveJournal(ok.target, m_rules.Files());
+        reason = transfer.LastMessage();
         line = ok.line;
         if (ok.setsTerminal)
             terminal = ok.terminal;
@@ -171,7 +173,7 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
     }
     for (const RcvSelMessage& message : CRcvSelRules::ResultMessages(result)) {
         if (message.error)
-            CJexMsgBox::Error(this, JexToDisplay(message.text));
+            CJexMsgBox::ErrorWithDetail(this, JexToDisplay(message.text), JexToDisplay(reason));
         else
             CJexMsgBox::Warning(this, JexToDisplay(message.text));
     }

@@ -35,6 +35,9 @@ enum : std::int32_t {
 };
 
 enum class TransferDirection : std::int32_t { Send = 1, Receive = 2 };
+
+// The result of a transfer the operator stopped from its progress window: nothing more is shown.
+inline constexpr int kTransferCancelled = -8;
 enum class TransferMode { Text, Data };
 
 // The library's letter of a line: "o", "i", "f", "c", and "s" for any other value.

@@ -249,6 +249,9 @@ PgcoOutcome PgcoResultOutcome(int result)
         outcome.endDialog = true;
         return outcome;
     }
+    // Stopped by the operator: the dialog stays open for another attempt, without a word.
+    if (result == kTransferCancelled)
+        return outcome;
     if (result == kPgcoNoEcr)
         outcome.warnings.push_back(Format("UnKnown Error value=%u", static_cast<unsigned>(result)));
     outcome.errors.emplace_back(CPgcoRules::kMsgCommunicationError);

@@ -116,7 +116,7 @@ RcvSelOk CRcvSelRules::PlanOk(RcvSelLine checked, const std::string& branchName)
 
 std::vector<RcvSelMessage> CRcvSelRules::ResultMessages(int result)
 {
-    if (result == 0)
+    if (result == 0 || result == kTransferCancelled)
         return {};
     std::vector<RcvSelMessage> messages;
     if (result == kNoLineResult)

@@ -29,14 +29,14 @@ CFdStream::~CFdStream() {
 
 CFdStream::Io CFdStream::Wait(short events, Deadline deadline) {
     for (;;) {
-        if (m_stop && *m_stop)
+        if (StopRequested())
             return Io::Closed;
         const auto now = Clock::now();
         if (now >= deadline)
             return Io::Timeout;
         auto slice = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
                      std::chrono::milliseconds(1);
-        if (m_stop)
+        if (m_stop || m_check)
             slice = std::min<std::chrono::milliseconds>(slice, kStopCheck);
         pollfd pfd{m_fd, events, 0};
         const int n = ::poll(&pfd, 1, int(slice.count()));

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace netproto {
 
@@ -24,7 +25,9 @@ public:
     // Reads what is there (at least one byte), waiting until the deadline.
     [[nodiscard]] Io ReadSome(std::uint8_t* data, std::size_t capacity, Deadline deadline, std::size_t& got);
     int Fd() const { return m_fd; }
-    bool StopRequested() const { return m_stop && *m_stop; }
+    // A second way to ask for a stop: asked at least every 200 ms while a wait lasts.
+    void SetStopCheck(std::function<bool()> check) { m_check = std::move(check); }
+    bool StopRequested() const { return (m_stop && *m_stop) || (m_check && m_check()); }
 
 private:
     Io Wait(short events, Deadline deadline);
@@ -32,6 +35,7 @@ private:
     int m_fd;
     bool m_isSocket;
     const volatile std::sig_atomic_t* m_stop;
+    std::function<bool()> m_check;
 };
 
 // Frames over a stream: keeps the bytes that arrived after a frame for the next one and

@@ -136,6 +136,8 @@ CProtoClient::Outcome CProtoClient::PutFile(int localFd, std::string_view name, 
         block.resize(m_chunk);
         sent += got;
         Progress(got);
+        if (m_bytesHook)
+            m_bytesHook(sent, size);
     }
     payload.clear();
     PutU64(payload, size);
@@ -170,6 +172,8 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
     }
     std::uint64_t received = 0;
     std::uint32_t crc = 0;
+    if (m_bytesHook)
+        m_bytesHook(0, size);
     while (received < size) {
         payload.clear();
         PutU64(payload, received);
@@ -193,6 +197,8 @@ CProtoClient::Outcome CProtoClient::GetFile(std::string_view name, CAtomicWriter
         crc = Crc32Combine(crc, reply.payloadCrc, got);
         received += got;
         Progress(got);
+        if (m_bytesHook)
+            m_bytesHook(received, size);
     }
     outcome = Request(FrameType::End, {}, reply, message);
     if (outcome != Outcome::Ok)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace netproto {
@@ -40,6 +41,10 @@ public:
     Outcome GetFile(std::string_view name, CAtomicWriter& out, bool durable, std::string& message);
     void Bye();
 
+    // Told the bytes of the file in progress after each block (and its size once known).
+    using BytesHook = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    void SetBytesHook(BytesHook hook) { m_bytesHook = std::move(hook); }
+
 private:
     Outcome Request(FrameType type, const std::vector<std::uint8_t>& payload, Frame& reply, std::string& message,
                     std::uint32_t* sentCrc = nullptr);
@@ -56,6 +61,7 @@ private:
     std::uint32_t m_chunk = 0;
     Deadline m_progressDeadline = Deadline::max();
     std::uint64_t m_windowBytes = 0;
+    BytesHook m_bytesHook;
 };
 
 }  // namespace netproto

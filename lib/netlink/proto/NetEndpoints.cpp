@@ -1,5 +1,6 @@
 #include "NetEndpoints.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <charconv>
@@ -59,7 +60,8 @@ void SetNoDelay(int fd) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline, std::string& message) {
+int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline, std::string& message,
+               const std::function<bool()>& stop) {
     sockaddr_storage target{};
     socklen_t length = 0;
     if (!IsNumericAddress(address) || !Resolve(address, port, target, length)) {
@@ -79,12 +81,19 @@ int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline
             return -1;
         }
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (stop && stop()) {
+                message = "stopped";
+                ::close(fd);
+                return -1;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 message = "no connection to " + where + " (timed out)";
                 ::close(fd);
                 return -1;
             }
+            if (stop)
+                left = std::min(left, std::chrono::milliseconds(200));
             pollfd pfd{fd, POLLOUT, 0};
             const int n = ::poll(&pfd, 1, int(left.count()) + 1);
             if (n < 0 && errno == EINTR)

@@ -6,6 +6,7 @@
 #include "NetFrame.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,10 @@ namespace netproto {
 // need a lookup that can hang far longer than any of our time limits.
 bool IsNumericAddress(std::string_view address);
 
-int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline, std::string& message);
+// `stop`, when given, is asked at least every 200 ms while the connection is awaited; once it
+// says so the attempt ends at once (-1, message "stopped").
+int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline, std::string& message,
+               const std::function<bool()>& stop = {});
 // A listening socket on the address; port 0 lets the system choose. boundPort receives the port.
 int ListenTcp(const std::string& address, std::uint16_t port, std::uint16_t& boundPort, std::string& message);
 void SetNoDelay(int fd);

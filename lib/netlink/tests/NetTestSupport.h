@@ -260,6 +260,7 @@ public:
         if (m_handle) {
             m_init = reinterpret_cast<int (*)(char*, int)>(::dlsym(m_handle, "InitNETLINK"));
             m_last = reinterpret_cast<const char* (*)()>(::dlsym(m_handle, "NetlinkLastMessage"));
+            m_setProgress = reinterpret_cast<SetProgressEntry>(::dlsym(m_handle, "SetNETLINKProgress"));
         }
     }
     ~Netlink() {
@@ -269,6 +270,15 @@ public:
     Netlink(const Netlink&) = delete;
     Netlink& operator=(const Netlink&) = delete;
     bool Loaded() const { return m_init && m_last; }
+
+    // The progress callback of this thread's calls (null: none).
+    using ProgressCallback = int (*)(const NetlinkProgress*, void*);
+    bool SetProgress(ProgressCallback callback, void* context) const {
+        if (!m_setProgress)
+            return false;
+        m_setProgress(callback, context);
+        return true;
+    }
 
     struct Call {
         int result = -1;
@@ -290,6 +300,8 @@ private:
     void* m_handle = nullptr;
     int (*m_init)(char*, int) = nullptr;
     const char* (*m_last)() = nullptr;
+    using SetProgressEntry = void (*)(ProgressCallback, void*);
+    SetProgressEntry m_setProgress = nullptr;
 };
 
 inline std::string Quote(const std::string& path) { return "\"" + path + "\""; }
