@@ -443,6 +443,42 @@ TEST_F(LauncherTest, ToolProgramHidesTheLauncherUntilItEnds)
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
 }
 
+// A tool that ends with exit code -2 asks for the launcher to come back behind the window in
+// front, without taking the focus from it. Whether it took the focus shows on a real window
+// system only (the _xcb run); offscreen every shown window is active.
+TEST_F(LauncherTest, ToolEndingWithMinusTwoBringsTheLauncherBackBehindTheFrontWindow)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("Jex_Autopgm", -2));
+    Open(apla);
+    apla.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&apla));
+    QWidget front;
+    front.setWindowTitle("front");
+    front.resize(200, 100);
+    bool hiddenWhileRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (apla.isVisible())
+            return;
+        hiddenWhileRunning = true;
+        poll.stop();
+        front.show();
+        front.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&front));
+        std::ofstream(Path("release")).put('x');
+    });
+    poll.start(10);
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(apla.isVisible());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activeWindow(), &front);
+        EXPECT_FALSE(apla.isActiveWindow());
+    }
+}
+
 // As the host program runs it: modally. Hiding the launcher while a tool runs must not end it.
 TEST_F(LauncherTest, ToolProgramStartedFromTheModalLauncherDoesNotEndIt)
 {
