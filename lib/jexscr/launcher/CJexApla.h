@@ -49,6 +49,8 @@ public:
 
     // The folder the tool programs are started from; the launcher's own folder unless set.
     void SetToolFolder(std::string folder) { m_toolFolder = std::move(folder); }
+    // The functions this build has (JexAplaBuiltMask unless set): the others are never offered.
+    void SetBuiltFunctions(std::uint32_t mask, bool graphicMessageTool);
 
 protected:
     // Start-up before the launcher is first shown; false ends it as a cancel.
@@ -58,10 +60,10 @@ protected:
     virtual bool RunOptionsDialog();
     virtual void RunBranchManagement();
     virtual void RunVersionDialog();
-    // The sound, graphic logo and touch key conversion screens are not part of the library yet:
-    // these open nothing until they are.
-    virtual void RunSoundScreenNotAvailable();
-    virtual void RunConversionScreenNotAvailable(int mode);
+    // The sound conversion screen, and the conversion screen in graphic logo (2) or touch key
+    // (1) mode.
+    virtual void RunSoundScreen();
+    virtual void RunConversionScreen(int mode);
     // Starts a tool program beside the launcher and waits for it, the launcher hidden.
     virtual void RunToolProgram(JexAplaFunc func);
     // Starts the graphic message sender beside the launcher in the same way. It reads none of
@@ -78,6 +80,9 @@ private:
     bool Start();
     void PlaceWindow();
     void Perform(JexAplaFunc func);
+    // Starts a program of the program folder; says which program is missing, and where it was
+    // looked for, when it cannot be started.
+    void RunTool(std::string_view program, const std::string& path);
 
     void OnCbnSelchangeComboBrn(int index);
     void OnBnClickedButtonBrmn();
@@ -102,6 +107,7 @@ private:
 
     CJexAplaRules m_rules;
     std::string m_toolFolder;
+    std::uint32_t m_builtMask = JexAplaBuiltMask();
     bool m_initDone = false;
     bool m_initOk = false;
     bool m_shown = false;

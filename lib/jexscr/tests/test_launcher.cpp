@@ -6,6 +6,7 @@
 #include "CDefScrInfo.h"
 #include "CJexApla.h"
 #include "JexScrTest.h"
+#include "TestDir.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,8 +92,8 @@ protected:
     }
     void RunBranchManagement() override { Note("branch management"); }
     void RunVersionDialog() override { Note("version"); }
-    void RunSoundScreenNotAvailable() override { Note("sound"); }
-    void RunConversionScreenNotAvailable(int mode) override { Note("conversion " + std::to_string(mode)); }
+    void RunSoundScreen() override { Note("sound"); }
+    void RunConversionScreen(int mode) override { Note("conversion " + std::to_string(mode)); }
     void RunToolProgram(JexAplaFunc func) override { Note("program " + Rules().ToolPath(func, "bin")); }
 
 private:
@@ -540,7 +541,9 @@ TEST_F(LauncherTest, GraphicMessageSenderRunsBesideTheLauncher)
     EXPECT_TRUE(apla.isVisible());
 }
 
-TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
+// A tool program that is not installed is named, with the folder it was looked for in; the
+// launcher stays as it was and its bar is refreshed.
+TEST_F(LauncherTest, MissingToolProgramIsNamedWithWhereItWasLookedFor)
 {
     CJexApla apla;
     apla.SetToolFolder(Tool("Jex_Autopgm", 0));  // the folder holds no Jex_Ej and no Jex_FullChkWnd
@@ -557,11 +560,74 @@ TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
     } filter(&hides);
     apla.installEventFilter(&filter);
     WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+    CJexMsgBoxRecorder boxes;
     QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Ejmn)), Qt::LeftButton);
     apla.findChild<QAction*>("functionPemn")->trigger();
+    const QString folder = QString::fromStdString(Path("bin"));
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{"\"Jex_Ej\" is not installed.\n\nIt was looked for in the program folder:\n" + folder,
+                           "\"Jex_FullChkWnd\" is not installed.\n\nIt was looked for in the program folder:\n" +
+                               folder}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes().front().kind, JexMsgKind::Error);
     EXPECT_EQ(hides, 0);
     EXPECT_TRUE(apla.isVisible());
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"})) << "the bar is refreshed";
+}
+
+TEST(LauncherRules, WhyAToolProgramCannotBeStarted)
+{
+    TestDir dir;
+    const std::string program = dir / "Jex_Autopgm";
+    TestDir::Write(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Autopgm", program),
+              "\"Jex_Autopgm\" cannot be started: the file may not be run.\n\n" + program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Autopgm", program), "");
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Ej", dir / "Jex_Ej"),
+              "\"Jex_Ej\" is not installed.\n\nIt was looked for in the program folder:\n" + dir.path());
+    std::filesystem::create_directories(dir / "Jex_FullChkWnd");  // a folder is no program
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_FullChkWnd", dir / "Jex_FullChkWnd"),
+              "\"Jex_FullChkWnd\" is not installed.\n\nIt was looked for in the program folder:\n" + dir.path());
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("GMSG_TOOL", ""),
+              "\"GMSG_TOOL\" cannot be started: the program folder cannot be found.");
+}
+
+// A program file that is there but does not start is said too.
+TEST_F(LauncherTest, ToolProgramThatDoesNotStartIsSaid)
+{
+    const std::string folder = Path("bin");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Jex_Autopgm";
+    std::ofstream(path) << "#!/nonexistent/interpreter\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    CJexApla apla;
+    apla.SetToolFolder(folder);
+    Open(apla);
+    CJexMsgBoxRecorder boxes;
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{"\"Jex_Autopgm\" could not be started.\n\n" + QString::fromStdString(path)});
+    EXPECT_TRUE(apla.isVisible());
+}
+
+// Functions whose program this build does not make are not offered, whatever the branch allows.
+TEST_F(LauncherTest, FunctionsThisBuildLacksAreNotShown)
+{
+    CJexApla apla;
+    Open(apla);
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions & JexAplaBuiltMask());
+    EXPECT_EQ(apla.findChild<QAction*>("functionGmsg")->isVisible(), JexAplaHasGraphicMessageTool());
+    const std::uint32_t withoutJournal = JexAplaBuiltMask() & ~JexAplaFuncOf(JexAplaFunc::Ejmn).bit;
+    apla.SetBuiltFunctions(withoutJournal, false);
+    apla.ResetDlgBar();
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions & withoutJournal);
+    EXPECT_FALSE(MenuItem(apla, JexAplaFuncOf(JexAplaFunc::Ejmn))->isEnabled());
+    EXPECT_FALSE(apla.findChild<QAction*>("functionGmsg")->isVisible());
+    // Every screen of the library is part of every build.
+    for (JexAplaFunc screen : {JexAplaFunc::Brmn, JexAplaFunc::Sdmn, JexAplaFunc::Grmnl, JexAplaFunc::Grmnk,
+                               JexAplaFunc::Vrmn})
+        EXPECT_NE(JexAplaBuiltMask() & JexAplaFuncOf(screen).bit, 0u);
 }
 
 TEST_F(LauncherTest, VersionInformationOpensModally)
