@@ -8,6 +8,7 @@
 #include "CJexCtrlApi.h"
 #include "CJexBrmn.h"
 #include "CJexBrop.h"
+#include "CJexFirstStartDlg.h"
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
@@ -224,11 +225,45 @@ void CJexApla::done(int result)
 
 bool CJexApla::OnInitDialog()
 {
+    if (!FindInstallation())
+        return false;
     if (!m_rules.HasDataFolder() && !RunOptionsDialog())
         return false;
     PlaceWindow();
     ResetDlgBar();
     return true;
+}
+
+bool CJexApla::FindInstallation()
+{
+    const JexInstallPlaces places = m_places ? *m_places : CJexFirstStart::Places();
+    if (CJexFirstStart::HasInstallation(places))
+        return true;
+    if (CJexFirstStart::IsInstallation(places.userFolder) && CJexFirstStart::Enter(places.userFolder))
+        return true;
+    return RunFirstStart(places);
+}
+
+bool CJexApla::RunFirstStart(const JexInstallPlaces& places)
+{
+    CJexFirstStartDlg box(places);
+    box.exec();
+    std::string message;
+    switch (box.Choice()) {
+    case JexFirstStartChoice::Quit:
+        return false;
+    case JexFirstStartChoice::Create:
+        message = CJexFirstStart::CreateInstallation(places);
+        break;
+    case JexFirstStartChoice::OpenDemo:
+        message = CJexFirstStart::OpenDemo(places);
+        break;
+    }
+    if (message.empty())
+        return true;
+    CJexMsgBox::Beep();
+    CJexMsgBox::Error(nullptr, JexToDisplay(message));
+    return false;
 }
 
 bool CJexApla::RunOptionsDialog()

@@ -4,6 +4,7 @@
 
 #include "AplaTestInstall.h"
 #include "CDefScrInfo.h"
+#include "CDefBaseInfo.h"
 #include "CJexApla.h"
 #include "JexScrTest.h"
 #include "TestDir.h"
@@ -748,6 +749,161 @@ TEST_F(LauncherTest, DataFolderAskedForFirst)
     EXPECT_EQ(apla.m_calls, std::vector<std::string>{"options"});
     EXPECT_EQ(Combo(apla)->currentText(), "Eastgate");
     EXPECT_EQ(ShownMask(apla), kAplaAllFunctions);
+}
+
+// ---- without an installation ------------------------------------------------------------------
+
+// Started where there is no Base.ini, neither in the current folder nor in the program folder.
+class FirstStartTest : public AplaTest {
+protected:
+    void SetUp() override
+    {
+        AplaTest::SetUp();
+        std::filesystem::create_directories(Path("elsewhere"));
+        std::filesystem::create_directories(Path("bin"));
+        std::filesystem::current_path(Path("elsewhere"));
+        m_places.currentFolder = Path("elsewhere");
+        m_places.programFolder = Path("bin");
+        m_places.userFolder = Path("share/jex/installation");
+        m_places.demoCopy = Path("share/jex/demo");
+        m_places.demoSource = JEX_DEMO_DIR;
+    }
+    // Answers the explanation box with a button (by name); keeps what it said.
+    std::unique_ptr<CModalDriver> Answer(const char* button)
+    {
+        return std::make_unique<CModalDriver>([this, button](QWidget* modal) {
+            auto* text = modal->findChild<QLabel*>("labelExplanation");
+            auto* choice = modal->findChild<QPushButton*>(button);
+            if (!text || !choice)
+                return false;
+            m_title = modal->windowTitle();
+            m_said = text->text();
+            auto* demo = modal->findChild<QPushButton*>("buttonDemo");
+            m_demoOffered = demo && demo->isVisible();
+            QTest::mouseClick(choice, Qt::LeftButton);
+            return true;
+        });
+    }
+    std::string Listing(const std::string& folder) const
+    {
+        std::string names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            names += entry.path().string() + "\n";
+        return names;
+    }
+
+    JexInstallPlaces m_places;
+    QString m_title;
+    QString m_said;
+    bool m_demoOffered = false;
+};
+
+TEST_F(FirstStartTest, QuitEndsTheLauncherAndNothingIsWritten)
+{
+    auto answer = Answer("buttonQuit");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_TRUE(answer->Done());
+    EXPECT_FALSE(apla.isVisible());
+    EXPECT_EQ(m_title, "Orlak");
+    // What is missing and where it was looked for, and where each choice goes.
+    EXPECT_TRUE(m_said.startsWith("No installation was found.")) << m_said.toStdString();
+    for (const std::string& place : {m_places.currentFolder, m_places.programFolder, m_places.userFolder,
+                                     m_places.demoCopy})
+        EXPECT_TRUE(m_said.contains(QString::fromStdString(place))) << place;
+    EXPECT_TRUE(m_demoOffered);
+    EXPECT_EQ(Listing(Path("bin")), "");
+    EXPECT_EQ(Listing(Path("elsewhere")), "");
+    EXPECT_FALSE(std::filesystem::exists(Path("share")));
+}
+
+// "Create Installation": an installation of the suite's models, without branches, in the user's
+// data folder; the launcher opens on it, and at the next start opens it without asking.
+TEST_F(FirstStartTest, CreateMakesTheOperatorsOwnInstallationAndTheNextStartOpensIt)
+{
+    {
+        auto answer = Answer("buttonCreate");
+        CJexApla apla;
+        apla.SetInstallPlaces(m_places);
+        apla.show();
+        EXPECT_TRUE(answer->Done());
+        ASSERT_TRUE(apla.isVisible());
+        EXPECT_EQ(std::filesystem::current_path().string(), m_places.userFolder);
+        EXPECT_TRUE(Branches(apla).isEmpty());
+        EXPECT_EQ(ShownMask(apla), kJexAplaDefaultMask) << "branch management is at hand";
+        apla.reject();
+    }
+    const std::string base = TestDir::Read(m_places.userFolder + "/Base.ini");
+    EXPECT_TRUE(base.starts_with("; Base definition of this installation")) << base;
+    EXPECT_NE(base.find("ECR_MODEL_LIST=MZ4150,MZ3900\r\n"), std::string::npos);
+    EXPECT_NE(base.find("ROOT_PATH=.\\Data\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_places.userFolder + "/Data/Orlak.ini"));
+    CStringList models;
+    CDefBaseInfo().GetSlctECRList({}, models);
+    EXPECT_EQ(models.size(), 2u);
+    EXPECT_EQ(Listing(Path("bin")), "");
+    EXPECT_EQ(Listing(Path("elsewhere")), "");
+
+    std::filesystem::current_path(Path("elsewhere"));
+    CModalDriver none([](QWidget*) { return true; }, 300);
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    apla.show();
+    EXPECT_TRUE(apla.isVisible());
+    EXPECT_EQ(none.Seen(), 0) << "nothing is asked";
+    EXPECT_EQ(std::filesystem::current_path().string(), m_places.userFolder);
+}
+
+TEST_F(FirstStartTest, OpenDemoCopiesTheDemoInstallationOnceAndOpensIt)
+{
+    for (int start = 0; start < 2; ++start) {
+        std::filesystem::current_path(Path("elsewhere"));
+        auto answer = Answer("buttonDemo");
+        CJexApla apla;
+        apla.SetInstallPlaces(m_places);
+        apla.show();
+        EXPECT_TRUE(answer->Done()) << start;
+        ASSERT_TRUE(apla.isVisible()) << start;
+        EXPECT_EQ(std::filesystem::current_path().string(), m_places.demoCopy);
+        if (start == 0) {
+            EXPECT_EQ(Branches(apla), (QStringList{"Eastgate", "Millbrook"}));
+            // The operator's changes stay in the copy: the second start does not copy again.
+            TestDir::Write(m_places.demoCopy + "/Data/DefList.ini",
+                           "[BRANCH_LIST]\r\nEastgate=MZ4150\r\n[Eastgate]\r\nSTRING_DATETIME=2026,3,14,9,30,0\r\n");
+        } else {
+            EXPECT_EQ(Branches(apla), QStringList{"Eastgate"});
+        }
+        apla.reject();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_places.demoCopy + "/CMakeLists.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_places.demoCopy + ".partial"));
+    EXPECT_EQ(Listing(Path("bin")), "");
+}
+
+TEST_F(FirstStartTest, WithoutTheDemoOnlyCreateIsOffered)
+{
+    m_places.demoSource.clear();
+    auto answer = Answer("buttonQuit");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_FALSE(m_demoOffered);
+    EXPECT_FALSE(m_said.contains("demo"));
+}
+
+TEST_F(FirstStartTest, AnInstallationThatCannotBeMadeIsSaid)
+{
+    // A file where the user's data folder would be.
+    Write("share", "");
+    CJexMsgBoxRecorder boxes;
+    auto answer = Answer("buttonCreate");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{"The installation could not be made in " + QString::fromStdString(m_places.userFolder) + "."});
+    EXPECT_EQ(Listing(Path("bin")), "");
 }
 
 } // namespace
