@@ -108,13 +108,13 @@ bool CJexFirstStart::HasDemo(const JexInstallPlaces& places)
 std::string CJexFirstStart::Explanation(const JexInstallPlaces& places)
 {
     std::string text = "No installation was found.\n\n"
-                       "The suite keeps its settings in an installation, a folder that holds the base "
-                       "definition \"Base.ini\". None was found in the current folder\n    " +
+                       "The suite keeps its settings in an installation, a folder that holds\n"
+                       "the base definition \"Base.ini\". None was found in the current folder\n    " +
                        places.currentFolder + "\nnor in the program folder\n    " + places.programFolder + "\n\n";
     text += "\"Create Installation\" makes a new installation, without branches yet, in\n    " +
             places.userFolder + "\n";
     if (HasDemo(places))
-        text += "\"Open Demo\" opens a copy of the demo installation, with two shops and their files, in\n    " +
+        text += "\"Open Demo\" opens a copy of the demo installation, two shops with their files, in\n    " +
                 places.demoCopy + "\n";
     text += "\nThe program folder is left as it is.";
     return text;
