@@ -44,7 +44,9 @@ CToolWaitDlg::~CToolWaitDlg()
     // and with it the operator's unsaved work), so its handle is let go on purpose.
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->disconnect(this);
-        (void)m_process.release();
+        // It goes once the program has ended on its own.
+        QProcess* process = m_process.release();
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,6 +140,24 @@ TEST_F(ToolRunnerTest, ExitCodeMinusTwoBringsTheOwnerBackWithoutActivatingIt)
     }
 }
 
+// Whether a child process of this test is still there (not yet reaped).
+bool HasRunningChild()
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        int ppid = 0;
+        char state = 0;
+        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == ::getpid())
+            return true;
+    }
+    return false;
+}
+
 // What the window system is told when the owner comes back: a user time of 0 asks it to leave
 // the focus where it is (read with xprop; nothing to read without a real window system).
 std::optional<QString> UserTime(QWidget* window)
@@ -218,6 +237,9 @@ TEST_F(ToolRunnerTest, ClosingTheStandInEndsTheWaitAndTheProgramGoesOn)
     EXPECT_FALSE(QFile::exists(done));
     std::ofstream(Release().toStdString()).put('x');
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 10000);
+    // Once it has ended it is reaped and its handle goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!HasRunningChild(), 10000);
+    QTest::qWait(50);
 }
 
 TEST_F(ToolRunnerTest, ProgramThatCannotBeStartedLeavesTheOwnerAsItWas)
