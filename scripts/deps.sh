@@ -11,6 +11,8 @@ packages=(
   # offscreen platform the screen tests run on); an X server, xauth and a session bus for running
   # the screens without a desktop.
   qt6-base-dev xvfb xauth dbus
+  # xprop: the tool runner's tests read what the window system is told about a window coming back.
+  x11-utils
   # The serial devices of the machine (USB adapters) offered for the Online line.
   qt6-serialport-dev
   # Communication library: FTP through libcurl, CRC-32 from zlib; its tests and benchmarks run a

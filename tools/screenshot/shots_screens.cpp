@@ -5,6 +5,7 @@
 #include "CDlgComSet.h"
 #include "CJexApla.h"
 #include "CJexBrmn.h"
+#include "CJexFirstStartDlg.h"
 #include "CJexPgcf.h"
 #include "CJexPgco.h"
 #include "CJexPgcoef.h"
@@ -15,6 +16,10 @@
 namespace {
 
 const JexShotRegistrar kLauncher("launcher", [] { return std::make_unique<CJexApla>(nullptr); });
+// The launcher's box when it starts without an installation, with the places of this machine.
+const JexShotRegistrar kFirstStart("firststart", [] {
+    return std::make_unique<CJexFirstStartDlg>(CJexFirstStart::Places(), nullptr);
+});
 const JexShotRegistrar kBrmn("brmn", [] { return std::make_unique<CJexBrmn>(nullptr); });
 const JexShotRegistrar kComset("comset", [] { return std::make_unique<CDlgComSet>(nullptr); });
 

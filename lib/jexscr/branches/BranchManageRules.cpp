@@ -217,6 +217,41 @@ _ScreenDefinition_InterfaceTable CBranchManageRules::ClosingTable(const _ScreenD
     return table;
 }
 
+std::vector<int> CBranchManageRules::FitColumnWidths(std::vector<int> wanted, int available, int floor)
+{
+    int total = 0;
+    for (int width : wanted)
+        total += width;
+    // Free texts give way first: the comment, then the customer.
+    for (std::size_t column : {std::size_t(3), std::size_t(2)}) {
+        if (total <= available || column >= wanted.size())
+            continue;
+        const int room = std::max(0, wanted[column] - floor);
+        const int give = std::min(room, total - available);
+        wanted[column] -= give;
+        total -= give;
+    }
+    return wanted;
+}
+
+std::optional<_ScreenDefinition_Rect> CBranchManageRules::WindowRect(const _ScreenDefinition_Rect& stored,
+                                                                     int minWidth, int minHeight,
+                                                                     std::span<const _ScreenDefinition_Rect> screens)
+{
+    const long width = long(stored.right) - stored.left;
+    const long height = long(stored.bottom) - stored.top;
+    if (stored.IsEmpty() || width < minWidth || height < minHeight)
+        return std::nullopt;
+    for (const _ScreenDefinition_Rect& screen : screens) {
+        const bool fits = width <= long(screen.right) - screen.left && height <= long(screen.bottom) - screen.top;
+        const bool meets = stored.left < screen.right && screen.left < stored.right && stored.top < screen.bottom &&
+                           screen.top < stored.bottom;
+        if (fits && meets)
+            return stored;
+    }
+    return std::nullopt;
+}
+
 // ---- reading ----------------------------------------------------------------------------------
 
 bool CBranchManageRules::ReadCurrent(_ScreenDefinition_CurrentInformation& current) const

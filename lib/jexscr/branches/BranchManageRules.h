@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,18 @@ public:
     static _ScreenDefinition_InterfaceTable ClosingTable(const _ScreenDefinition_Rect& rect,
                                                          const std::optional<ScreenColumnList>& kept,
                                                          const std::vector<int>& widths);
+
+    // Column widths that show the last column (the update time) whole in `available` pixels:
+    // `wanted` holds each column's width (at least its set width, more where its texts need it);
+    // when they do not fit together, the comment and then the customer column give up room, each
+    // down to `floor`. Columns narrower than `floor` keep their width.
+    static std::vector<int> FitColumnWidths(std::vector<int> wanted, int available, int floor);
+    static constexpr int kShrinkFloor = 80;
+    // Where and how large the window opens: the stored rectangle when it is at least the given
+    // minimum size and fits on one of the screens where it lies; none otherwise.
+    static std::optional<_ScreenDefinition_Rect> WindowRect(const _ScreenDefinition_Rect& stored, int minWidth,
+                                                            int minHeight,
+                                                            std::span<const _ScreenDefinition_Rect> screens);
 
     // --- Reading ---
     bool ReadCurrent(_ScreenDefinition_CurrentInformation& current) const;

@@ -9,11 +9,13 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -87,6 +89,7 @@ CJexBrmn::CJexBrmn(CBranchManageRules rules, QWidget* parent) : QDialog(parent),
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_listBranch);
+    setMinimumSize(kMinWidth, kMinHeight);
     resize(kWidth, kHeight);
 
     connect(m_actionAdd, &QAction::triggered, this, &CJexBrmn::OnBranchAdd);
@@ -102,6 +105,9 @@ CJexBrmn::CJexBrmn(CBranchManageRules rules, QWidget* parent) : QDialog(parent),
     connect(m_barProperty, &QAction::triggered, this, &CJexBrmn::OnBranchProperty);
     connect(m_barDelete, &QAction::triggered, this, &CJexBrmn::OnBranchDelete);
     connect(m_listBranch, &QTreeWidget::customContextMenuRequested, this, &CJexBrmn::OnNMRClickListBranch);
+    // A double click on a branch, or Enter on the list, opens the branch's properties.
+    connect(m_listBranch, &QTreeWidget::itemDoubleClicked, this, [this] { OnBranchProperty(); });
+    m_listBranch->installEventFilter(this);
 }
 
 CJexBrmn::~CJexBrmn() = default;
@@ -203,16 +209,38 @@ void CJexBrmn::OnInitDialog()
 
 void CJexBrmn::PlaceWindow(const _ScreenDefinition_Rect& stored)
 {
-    if (stored.IsEmpty() || stored.right - stored.left != width() || stored.bottom - stored.top != height())
-        return;
-    // A place on a screen that is no longer there would hide the window.
-    const QRect place(stored.left, stored.top, width(), height());
+    // The window opens where and as large as it was when it closed; a place on a screen that is
+    // no longer there, or a size that no screen holds, would hide it.
+    std::vector<_ScreenDefinition_Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(place)) {
-            move(stored.left, stored.top);
-            return;
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    const auto rect = CBranchManageRules::WindowRect(stored, kMinWidth, kMinHeight, screens);
+    if (!rect)
+        return;
+    resize(rect->right - rect->left, rect->bottom - rect->top);
+    move(rect->left, rect->top);
+}
+
+void CJexBrmn::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Now the list has its real width.
+    if (!event->spontaneous())
+        FitColumns();
+}
+
+bool CJexBrmn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listBranch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SelectedName()) {
+            OnBranchProperty();
+            return true;
         }
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CJexBrmn::OnDestroy()
@@ -259,6 +287,8 @@ void CJexBrmn::FillList()
         item->setText(1, JexToDisplay(row.ecrModel));
         item->setText(2, JexToDisplay(row.customer));
         item->setText(3, JexToDisplay(row.comment));
+        item->setToolTip(2, item->text(2));
+        item->setToolTip(3, item->text(3));
         item->setText(4, JexToDisplay(row.updateText));
         item->setData(0, kNameRole, QByteArray::fromStdString(row.name));
         item->setData(0, CSortList::kSortKeyRole, row.sortKey);
@@ -272,15 +302,26 @@ void CJexBrmn::FillList()
 }
 
 // A stored width is kept unless the texts of the column would be cut: the widths come from
-// screens with smaller fonts, and a cut model name or date is of no use to the operator.
+// screens with smaller fonts, and a cut model name or date is of no use to the operator. The
+// update time always shows whole: when the columns do not fit the list, the comment and the
+// customer (whose whole text a tip shows) give up room.
 void CJexBrmn::FitColumns()
 {
+    std::vector<int> wanted;
     for (int i = 0; i < m_listBranch->columnCount(); ++i) {
         const int stored = m_listBranch->columnWidth(i);
         m_listBranch->resizeColumnToContents(i);
-        if (m_listBranch->columnWidth(i) < stored)
-            m_listBranch->setColumnWidth(i, stored);
+        wanted.push_back(std::max(stored, m_listBranch->columnWidth(i)));
     }
+    QScrollBar* scroll = m_listBranch->verticalScrollBar();
+    int available = m_listBranch->viewport()->width();
+    // A scroll bar that is about to appear takes its room from the list.
+    if (!scroll->isVisible())
+        available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const std::vector<int> widths = CBranchManageRules::FitColumnWidths(wanted, available,
+                                                                        CBranchManageRules::kShrinkFloor);
+    for (int i = 0; i < int(widths.size()); ++i)
+        m_listBranch->setColumnWidth(i, widths[std::size_t(i)]);
 }
 
 void CJexBrmn::RefillList()

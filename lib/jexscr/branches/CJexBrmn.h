@@ -2,7 +2,8 @@
 // The branch management window: every branch of the installation with its ECR model, customer,
 // comment and last update, sorted by the column the operator chose; branches are added,
 // copied, changed, deleted and made current from its menus, its bar and its context menus.
-// It remembers where it was and how wide its columns were in the screen definition.
+// It remembers where it was, its size and how wide its columns were in the screen definition.
+// A double click on a branch, or Enter, opens its properties.
 
 #include "BranchManageRules.h"
 #include "CSortList.h"
@@ -38,15 +39,20 @@ public:
     void setVisible(bool visible) override;
     void done(int result) override;
 
-    // Default size of the window: a stored position is taken only for a window of this size.
+    // Default size of the window, and the least it can be made. It opens as large as it was
+    // when it closed (within a screen).
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 380;
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 200;
 
 protected:
     // Runs on the first showing: position, columns, rows, selection of the current branch.
     virtual void OnInitDialog();
     // Writes the window's position and column widths.
     virtual void OnDestroy();
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenus();

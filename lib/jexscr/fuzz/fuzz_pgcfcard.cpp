@@ -1,5 +1,6 @@
 // Fuzz target: the start of any card file gives -1 or a file number whose digits stand from the
-// fourth character of a first line of the card's header form; any name accepted for a card file
+// fourth character of a first line of the card's header form (bare, or as the comment of a
+// program text file's C line); any name accepted for a card file
 // stays inside the card's folder and on its list line; any row text either becomes a transfer
 // entry with a file number from 1 to 32767 or is refused. The first byte chooses the check.
 
@@ -27,6 +28,8 @@ void CheckHeader(std::string_view bytes)
     Check(fileNo >= -1);
     if (fileNo < 0)
         return;
+    if (bytes.starts_with("\"C\",\""))
+        bytes.remove_prefix(5);
     Check(bytes.size() >= 8 && bytes[1] == ':' && std::string_view("PXZpxz").find(bytes[2]) != std::string_view::npos);
     Check(IsDigit(bytes[3]));
     std::size_t end = 3;

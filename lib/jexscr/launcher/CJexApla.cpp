@@ -8,6 +8,7 @@
 #include "CJexCtrlApi.h"
 #include "CJexBrmn.h"
 #include "CJexBrop.h"
+#include "CJexFirstStartDlg.h"
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
@@ -90,6 +91,7 @@ void CJexApla::CreateMenu()
     }
     m_functionGmsg = function->addAction("Graphic Message(&M)...");
     m_functionGmsg->setObjectName("functionGmsg");
+    m_functionGmsg->setVisible(JexAplaHasGraphicMessageTool());
     function->addSeparator();
     m_functionExitorlak = function->addAction("Orlak Exit(&X)");
     m_functionExitorlak->setObjectName("functionExitorlak");
@@ -223,11 +225,45 @@ void CJexApla::done(int result)
 
 bool CJexApla::OnInitDialog()
 {
+    if (!FindInstallation())
+        return false;
     if (!m_rules.HasDataFolder() && !RunOptionsDialog())
         return false;
     PlaceWindow();
     ResetDlgBar();
     return true;
+}
+
+bool CJexApla::FindInstallation()
+{
+    const JexInstallPlaces places = m_places ? *m_places : CJexFirstStart::Places();
+    if (CJexFirstStart::HasInstallation(places))
+        return true;
+    if (CJexFirstStart::IsInstallation(places.userFolder) && CJexFirstStart::Enter(places.userFolder))
+        return true;
+    return RunFirstStart(places);
+}
+
+bool CJexApla::RunFirstStart(const JexInstallPlaces& places)
+{
+    CJexFirstStartDlg box(places);
+    box.exec();
+    std::string message;
+    switch (box.Choice()) {
+    case JexFirstStartChoice::Quit:
+        return false;
+    case JexFirstStartChoice::Create:
+        message = CJexFirstStart::CreateInstallation(places);
+        break;
+    case JexFirstStartChoice::OpenDemo:
+        message = CJexFirstStart::OpenDemo(places);
+        break;
+    }
+    if (message.empty())
+        return true;
+    CJexMsgBox::Beep();
+    CJexMsgBox::Error(nullptr, JexToDisplay(message));
+    return false;
 }
 
 bool CJexApla::RunOptionsDialog()
@@ -263,7 +299,13 @@ void CJexApla::OnDestroy()
 void CJexApla::EnableBtn(std::uint32_t mask)
 {
     for (const JexAplaFuncInfo& info : JexAplaFunctions())
-        MenuOnOff(mask, info.bit, m_menuItems[Index(info.func)], m_buttons[Index(info.func)]);
+        MenuOnOff(mask & m_builtMask, info.bit, m_menuItems[Index(info.func)], m_buttons[Index(info.func)]);
+}
+
+void CJexApla::SetBuiltFunctions(std::uint32_t mask, bool graphicMessageTool)
+{
+    m_builtMask = mask;
+    m_functionGmsg->setVisible(graphicMessageTool);
 }
 
 void CJexApla::MenuOnOff(std::uint32_t flags, std::uint32_t bit, QAction* menuItem, QToolButton* button)
@@ -304,13 +346,13 @@ void CJexApla::Perform(JexAplaFunc func)
         RunToolProgram(func);
         break;
     case JexAplaFunc::Sdmn:
-        RunSoundScreenNotAvailable();
+        RunSoundScreen();
         break;
     case JexAplaFunc::Grmnl:
-        RunConversionScreenNotAvailable(2);
+        RunConversionScreen(2);
         break;
     case JexAplaFunc::Grmnk:
-        RunConversionScreenNotAvailable(1);
+        RunConversionScreen(1);
         break;
     case JexAplaFunc::Vrmn:
         RunVersionDialog();
@@ -335,13 +377,13 @@ void CJexApla::RunVersionDialog()
     dialog.exec();
 }
 
-void CJexApla::RunSoundScreenNotAvailable()
+void CJexApla::RunSoundScreen()
 {
     CJexSdmn screen(nullptr);
     screen.exec();
 }
 
-void CJexApla::RunConversionScreenNotAvailable(int mode)
+void CJexApla::RunConversionScreen(int mode)
 {
     if (mode == 2) {
         CJexGrmnl screen(mode, nullptr);
@@ -354,18 +396,30 @@ void CJexApla::RunConversionScreenNotAvailable(int mode)
 
 void CJexApla::RunToolProgram(JexAplaFunc func)
 {
-    const std::string path = m_rules.ToolPath(func, m_toolFolder);
-    CToolRunner runner(this);
-    (void)runner.Run(QFile::decodeName(QByteArray::fromStdString(path)), {}, {});
+    RunTool(JexAplaFuncOf(func).program, m_rules.ToolPath(func, m_toolFolder));
 }
 
 void CJexApla::RunGraphicMessageTool()
 {
     std::string folder = m_toolFolder;
-    if (folder.empty() && !CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_BIN, folder))
+    if (folder.empty())
+        CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_BIN, folder);
+    RunTool(kJexAplaGmsgProgram, folder.empty() ? std::string() : JexJoinPath(folder, kJexAplaGmsgProgram));
+}
+
+void CJexApla::RunTool(std::string_view program, const std::string& path)
+{
+    std::string message = CJexAplaRules::ToolMissingMessage(program, path);
+    if (message.empty()) {
+        CToolRunner runner(this);
+        (void)runner.Run(QFile::decodeName(QByteArray::fromStdString(path)), {}, {});
+        if (!runner.WasStarted())
+            message = CJexAplaRules::ToolNotStartedMessage(program, path);
+    }
+    if (message.empty())
         return;
-    CToolRunner runner(this);
-    (void)runner.Run(QFile::decodeName(QByteArray::fromStdString(JexJoinPath(folder, "GMSG_TOOL"))), {}, {});
+    CJexMsgBox::Beep();
+    CJexMsgBox::Error(this, JexToDisplay(message));
 }
 
 void CJexApla::OnFunctionGmsg()

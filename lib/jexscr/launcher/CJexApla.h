@@ -7,16 +7,20 @@
 // starts change the branch list and the current branch.
 //
 // The program that shows it constructs it with no parent and runs it modally; it ends when the
-// launcher ends. Its start-up runs when it is first shown (or run): without a data folder it asks
-// for one first, and ends as a cancel, never shown, when none is given.
+// launcher ends. Its start-up runs when it is first shown (or run): without an installation it
+// explains what is missing and offers to make one in the user's data folder or to open the demo
+// one; without a data folder it asks for one; it ends as a cancel, never shown, when the operator
+// declines.
 
 #include "CJexAplaRules.h"
+#include "FirstStartRules.h"
 #include "JexAplaFunctions.h"
 
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -49,19 +53,26 @@ public:
 
     // The folder the tool programs are started from; the launcher's own folder unless set.
     void SetToolFolder(std::string folder) { m_toolFolder = std::move(folder); }
+    // The functions this build has (JexAplaBuiltMask unless set): the others are never offered.
+    void SetBuiltFunctions(std::uint32_t mask, bool graphicMessageTool);
+    // Where an installation is looked for and made (CJexFirstStart::Places unless set).
+    void SetInstallPlaces(JexInstallPlaces places) { m_places = std::move(places); }
 
 protected:
     // Start-up before the launcher is first shown; false ends it as a cancel.
     virtual bool OnInitDialog();
+    // Without an installation: says what is missing and makes the operator's own installation or
+    // opens the demo one, as the operator chooses; true when there is one to go on with.
+    virtual bool RunFirstStart(const JexInstallPlaces& places);
     // Asks for a data folder (options dialog) when the base definition names none; true when
     // one was stored.
     virtual bool RunOptionsDialog();
     virtual void RunBranchManagement();
     virtual void RunVersionDialog();
-    // The sound, graphic logo and touch key conversion screens are not part of the library yet:
-    // these open nothing until they are.
-    virtual void RunSoundScreenNotAvailable();
-    virtual void RunConversionScreenNotAvailable(int mode);
+    // The sound conversion screen, and the conversion screen in graphic logo (2) or touch key
+    // (1) mode.
+    virtual void RunSoundScreen();
+    virtual void RunConversionScreen(int mode);
     // Starts a tool program beside the launcher and waits for it, the launcher hidden.
     virtual void RunToolProgram(JexAplaFunc func);
     // Starts the graphic message sender beside the launcher in the same way. It reads none of
@@ -78,6 +89,12 @@ private:
     bool Start();
     void PlaceWindow();
     void Perform(JexAplaFunc func);
+    // Finds the installation: where the suite looks for one, else the operator's own one made at
+    // an earlier start, else the operator is asked (RunFirstStart).
+    bool FindInstallation();
+    // Starts a program of the program folder; says which program is missing, and where it was
+    // looked for, when it cannot be started.
+    void RunTool(std::string_view program, const std::string& path);
 
     void OnCbnSelchangeComboBrn(int index);
     void OnBnClickedButtonBrmn();
@@ -102,6 +119,8 @@ private:
 
     CJexAplaRules m_rules;
     std::string m_toolFolder;
+    std::uint32_t m_builtMask = JexAplaBuiltMask();
+    std::optional<JexInstallPlaces> m_places;
     bool m_initDone = false;
     bool m_initOk = false;
     bool m_shown = false;

@@ -6,6 +6,9 @@
 #include "CJexCtrlApi.h"
 #include "JexPath.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -156,4 +159,26 @@ std::string CJexAplaRules::ToolPath(JexAplaFunc func, std::string_view folder) c
     if (base.empty() && !CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_BIN, base))
         return {};
     return JexJoinPath(base, program);
+}
+
+std::string CJexAplaRules::ToolMissingMessage(std::string_view program, std::string_view path)
+{
+    const std::string name = "\"" + std::string(program) + "\"";
+    if (path.empty())
+        return name + " cannot be started: the program folder cannot be found.";
+    const std::string file(path);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::size_t slash = file.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash ? slash : 1);
+        return name + " is not installed.\n\nIt was looked for in the program folder:\n" + folder;
+    }
+    if (::access(file.c_str(), X_OK) != 0)
+        return name + " cannot be started: the file may not be run.\n\n" + file;
+    return {};
+}
+
+std::string CJexAplaRules::ToolNotStartedMessage(std::string_view program, std::string_view path)
+{
+    return "\"" + std::string(program) + "\" could not be started.\n\n" + std::string(path);
 }

@@ -62,4 +62,10 @@ public:
     // folder of the running program. Empty for a function that starts no program, or when the
     // program folder cannot be had.
     std::string ToolPath(JexAplaFunc func, std::string_view folder = {}) const;
+    // What the operator is told before a tool program is started from `path` (ToolPath): empty
+    // when the path names a program file that may be run; otherwise which program is missing and
+    // where it was looked for.
+    static std::string ToolMissingMessage(std::string_view program, std::string_view path);
+    // What the operator is told when the program was there but did not start.
+    static std::string ToolNotStartedMessage(std::string_view program, std::string_view path);
 };

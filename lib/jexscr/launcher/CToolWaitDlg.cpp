@@ -2,20 +2,30 @@
 
 #include "ToolRunnerRules.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
-// The counterpart of hiding through the platform window.
-void ShowWindow(QWidget* window)
+// The counterpart of hiding through the platform window. Without activation, the window system
+// is asked to leave the focus where it is (the platform window keeps that wish from its
+// creation on, so it is set for this showing and put back afterwards).
+void ShowWindow(QWidget* window, bool activate = true)
 {
-    if (QWindow* handle = window->windowHandle())
-        handle->show();
-    else
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
         window->show();
+        return;
+    }
+    constexpr const char* withoutActivating = "_q_showWithoutActivating";
+    const QVariant before = handle->property(withoutActivating);
+    handle->setProperty(withoutActivating, !activate);
+    handle->show();
+    handle->setProperty(withoutActivating, before);
 }
 
 } // namespace
@@ -34,7 +44,9 @@ CToolWaitDlg::~CToolWaitDlg()
     // and with it the operator's unsaved work), so its handle is let go on purpose.
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->disconnect(this);
-        (void)m_process.release();
+        // It goes once the program has ended on its own.
+        QProcess* process = m_process.release();
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
 }
 
@@ -47,14 +59,65 @@ int CToolWaitDlg::Exec()
     }
     m_started = true;
     HideOwner();
+    ShowStandIn();
     if (m_waiting) {
         QEventLoop loop;
         m_loop = &loop;
         loop.exec();
         m_loop = nullptr;
     }
+    m_standIn.reset();
     RestoreOwner();
     return m_exitCode;
+}
+
+void CToolWaitDlg::StopWaiting()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_exitCode = 0;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void CToolWaitDlg::ShowStandIn()
+{
+    QWidget* window = m_owner ? m_owner->window() : nullptr;
+    if (!m_waiting || !m_ownerWasVisible || !window)
+        return;
+    m_standIn = std::make_unique<QWidget>(nullptr, Qt::Window);
+    m_standIn->setObjectName(kStandInName);
+    m_standIn->setWindowTitle(window->windowTitle());
+    m_standIn->setWindowIcon(window->windowIcon());
+    m_standIn->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_standIn->resize(1, 1);
+    m_standIn->installEventFilter(this);
+    m_standIn->showMinimized();
+}
+
+bool CToolWaitDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_standIn || watched != m_standIn.get())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Close:
+        // The wait ends at once; the program goes on.
+        event->ignore();
+        QTimer::singleShot(0, this, &CToolWaitDlg::StopWaiting);
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::WindowStateChange:
+        // There is nothing to show in the owner's place while the program runs: back to the
+        // task bar.
+        if (!m_standIn->isMinimized())
+            QTimer::singleShot(0, m_standIn.get(), &QWidget::showMinimized);
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 bool CToolWaitDlg::StartProgram()
@@ -112,7 +175,7 @@ void CToolWaitDlg::RestoreOwner()
     case JexToolRestore::Behind: {
         const bool wasWithoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        ShowWindow(window);
+        ShowWindow(window, false);
         window->lower();
         window->setAttribute(Qt::WA_ShowWithoutActivating, wasWithoutActivating);
         return;

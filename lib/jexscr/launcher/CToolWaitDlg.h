@@ -1,8 +1,11 @@
 #pragma once
-// The invisible part of the tool runner for one run: starts the program, hides the owner window
+// The waiting part of the tool runner for one run: starts the program, hides the owner window
 // while the program runs, waits without blocking the screens' event handling, and brings the
-// owner back when the program ends. Nothing of it is ever shown: a program that cannot be
-// started leaves the owner exactly as it was, with no message.
+// owner back when the program ends. While the owner is hidden a small stand-in, minimised under
+// the owner's title and icon, keeps its place on the task bar: closing it ends the wait at once
+// (the owner comes back, the program goes on running); restoring it only minimises it again,
+// and keys sent to it do nothing. A program that cannot be started leaves the owner exactly as
+// it was.
 
 #include <QObject>
 #include <QPointer>
@@ -26,10 +29,20 @@ public:
     // Runs the program and returns when it has ended: its exit code, 0 when it was not started.
     int Exec();
     bool WasStarted() const { return m_started; }
+    // Ends the wait as a close request to the stand-in does: the owner comes back, the exit code
+    // is 0 and the program goes on running.
+    void StopWaiting();
+
+    // The object name of the stand-in window.
+    static constexpr const char* kStandInName = "toolWait";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool StartProgram();
     void HideOwner();
+    void ShowStandIn();
     void OnFinished(int status, int exitStatus);
     void RestoreOwner();
 
@@ -42,5 +55,6 @@ private:
     bool m_started = false;
     int m_exitCode = 0;
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QWidget> m_standIn;
     QEventLoop* m_loop = nullptr;
 };

@@ -21,6 +21,34 @@ constexpr std::array<const char*, 8> kPictures{
     ":/jexscr/launcher/pemn.png",  ":/jexscr/launcher/vrmn.png",
 };
 
+// Set by the build for each tool program it makes (1) or not (0).
+#ifndef JEX_BUILT_AUTOPGM
+#define JEX_BUILT_AUTOPGM 1
+#endif
+#ifndef JEX_BUILT_EJ
+#define JEX_BUILT_EJ 1
+#endif
+#ifndef JEX_BUILT_FULLCHKWND
+#define JEX_BUILT_FULLCHKWND 1
+#endif
+#ifndef JEX_BUILT_GMSG
+#define JEX_BUILT_GMSG 1
+#endif
+
+bool Built(JexAplaFunc func)
+{
+    switch (func) {
+    case JexAplaFunc::Pgmn:
+        return JEX_BUILT_AUTOPGM != 0;
+    case JexAplaFunc::Ejmn:
+        return JEX_BUILT_EJ != 0;
+    case JexAplaFunc::Pemn:
+        return JEX_BUILT_FULLCHKWND != 0;
+    default:
+        return true;  // a screen of this library
+    }
+}
+
 } // namespace
 
 std::span<const JexAplaFuncInfo> JexAplaFunctions()
@@ -36,6 +64,20 @@ const JexAplaFuncInfo& JexAplaFuncOf(JexAplaFunc func)
 std::uint32_t JexAplaEffectiveMask(std::uint32_t enableMask)
 {
     return enableMask == 0 ? kJexAplaDefaultMask : enableMask;
+}
+
+std::uint32_t JexAplaBuiltMask()
+{
+    std::uint32_t mask = 0;
+    for (const JexAplaFuncInfo& info : kFunctions)
+        if (Built(info.func))
+            mask |= info.bit;
+    return mask;
+}
+
+bool JexAplaHasGraphicMessageTool()
+{
+    return JEX_BUILT_GMSG != 0;
 }
 
 const char* JexAplaPicture(JexAplaFunc func)

@@ -37,6 +37,13 @@ inline constexpr std::uint32_t kJexAplaDefaultMask = 0x401;
 // The mask the launcher applies for a branch's enable mask.
 std::uint32_t JexAplaEffectiveMask(std::uint32_t enableMask);
 
+// The functions this build has: every screen of the library, and each tool program that the
+// build makes. A function it lacks is never offered, whatever a branch enables.
+std::uint32_t JexAplaBuiltMask();
+// Whether this build makes the graphic message sender.
+bool JexAplaHasGraphicMessageTool();
+inline constexpr std::string_view kJexAplaGmsgProgram = "GMSG_TOOL";
+
 // Picture of a function's button and the suite's icon, as resource paths.
 const char* JexAplaPicture(JexAplaFunc func);
 inline constexpr const char* kJexAplaSuiteIcon = ":/jexscr/launcher/orlak.png";

@@ -63,7 +63,8 @@ void CPgComOn::OnCreate()
 void CPgComOn::ScrDataSet()
 {
     m_loaded = m_store.ReadOnline(m_branch);
-    const ComOnlineLists lists = CComSetRules::OnlineLists(m_offeredRates, m_offeredPorts, m_loaded);
+    const ComOnlineLists lists = CComSetRules::OnlineLists(m_offeredRates, m_offeredPorts, m_loaded,
+                                                                m_store.SerialDevices());
     Fill(m_cmbBaudrate, lists.baudTexts, lists.baudIndex);
     Fill(m_cmbComport, lists.comTexts, lists.comIndex);
     m_chkDialModem->setChecked(m_loaded.modem != 0);

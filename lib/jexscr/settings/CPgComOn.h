@@ -1,6 +1,7 @@
 #pragma once
 // The "Online" page of the communication settings: the serial line's baud rate and COM port,
-// chosen from what the installation offers, and the dial-up modem with its number.
+// chosen from what the installation offers and the serial devices the machine has (a USB
+// adapter is offered by its device path), and the dial-up modem with its number.
 
 #include "CPgCom.h"
 

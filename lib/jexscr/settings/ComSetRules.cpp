@@ -98,10 +98,30 @@ std::string CComSetRules::BaudText(std::uint32_t rate)
     return std::to_string(static_cast<std::int32_t>(rate));
 }
 
-std::string CComSetRules::ComText(std::string_view port) { return "COM" + std::string(port); }
+bool CComSetRules::IsDevicePath(std::string_view port) { return !port.empty() && port.front() == '/'; }
+
+std::string CComSetRules::ComText(std::string_view port)
+{
+    return IsDevicePath(port) ? std::string(port) : "COM" + std::string(port);
+}
+
+std::string CComSetRules::ComNameOfDevice(std::string_view device)
+{
+    constexpr std::string_view serial = "/dev/ttyS";
+    if (!device.starts_with(serial) || device.size() == serial.size() || device.size() > serial.size() + 3)
+        return {};
+    int number = 0;
+    for (char c : device.substr(serial.size())) {
+        if (c < '0' || c > '9')
+            return {};
+        number = number * 10 + (c - '0');
+    }
+    return "COM" + std::to_string(number + 1);
+}
 
 ComOnlineLists CComSetRules::OnlineLists(const CDWordArray& rates, const CStringList& ports,
-                                         const _CommunicationSettings_OnlineInformation& stored)
+                                         const _CommunicationSettings_OnlineInformation& stored,
+                                         const CStringList& devices)
 {
     ComOnlineLists lists;
     for (std::uint32_t rate : rates)
@@ -114,15 +134,35 @@ ComOnlineLists CComSetRules::OnlineLists(const CDWordArray& rates, const CString
 
     for (const std::string& port : ports)
         lists.comTexts.push_back(ComText(port));
-    const std::string storedPort = ComText(stored.comPort);
-    // Offered names are matched as the operator would: "COM1" and "com1" are one port.
-    const auto samePort = [&](const std::string& text) {
-        return text.size() == storedPort.size() && std::equal(text.begin(), text.end(), storedPort.begin(),
-                                                              [](char a, char b) { return Lower(a) == Lower(b); });
+    // Names are matched as the operator would: "COM1" and "com1" are one port; a device path is
+    // a file name, where letter case counts.
+    const auto same = [](const std::string& a, const std::string& b) {
+        if (IsDevicePath(a) || IsDevicePath(b))
+            return a == b;
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
     };
-    if (std::find_if(lists.comTexts.begin(), lists.comTexts.end(), samePort) == lists.comTexts.end())
+    const auto listed = [&](const std::string& text) {
+        return std::any_of(lists.comTexts.begin(), lists.comTexts.end(),
+                           [&](const std::string& t) { return same(t, text); });
+    };
+    // The machine's serial devices come beside the COM names; one that a COM name already
+    // stands for (COM1 is /dev/ttyS0) is offered once, under that name.
+    for (const std::string& device : devices) {
+        const std::string comName = ComNameOfDevice(device);
+        if (IsDevicePath(device) && !listed(device) && (comName.empty() || !listed(comName)))
+            lists.comTexts.push_back(device);
+    }
+    const std::string storedPort = ComText(stored.comPort);
+    const auto samePort = [&](const std::string& text) { return same(text, storedPort); };
+    if (!listed(storedPort))
         lists.comTexts.push_back(storedPort);
-    std::stable_sort(lists.comTexts.begin(), lists.comTexts.end(), LessNoCase);
+    // COM names first, then device paths, each in the order the operator reads them.
+    std::stable_sort(lists.comTexts.begin(), lists.comTexts.end(), [](const std::string& a, const std::string& b) {
+        if (IsDevicePath(a) != IsDevicePath(b))
+            return IsDevicePath(b);
+        return LessNoCase(a, b);
+    });
     // An offered name in another letter case than the stored one would store that case on
     // OK; the stored text itself is selected instead.
     const auto exact = std::find(lists.comTexts.begin(), lists.comTexts.end(), storedPort);

@@ -101,11 +101,18 @@ public:
 
     // --- online page ---
     // Offered rates and ports with the stored ones selected. A stored value that is not
-    // offered is added and selected, so that the page shows what the profile holds.
+    // offered is added and selected, so that the page shows what the profile holds. `devices`
+    // are the serial devices of this machine (absolute paths), offered after the COM names.
     static ComOnlineLists OnlineLists(const CDWordArray& rates, const CStringList& ports,
-                                      const _CommunicationSettings_OnlineInformation& stored);
+                                      const _CommunicationSettings_OnlineInformation& stored,
+                                      const CStringList& devices = {});
     static std::string BaudText(std::uint32_t rate);
+    // How a stored port is shown: "COM" + the port, or a device path as it stands.
     static std::string ComText(std::string_view port);
+    // A port given as a device path ("/dev/ttyUSB0") rather than a COM name or number.
+    static bool IsDevicePath(std::string_view port);
+    // The COM name that stands for a device ("/dev/ttyS0" is "COM1"); empty for other devices.
+    static std::string ComNameOfDevice(std::string_view device);
     // The record the controls stand for: the rate as the decimal value of its text, the port
     // without a leading "COM" in any case.
     static _CommunicationSettings_OnlineInformation OnlineNow(std::string_view baudText, std::string_view comText,

@@ -5,9 +5,18 @@
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
 
+#include <QSerialPortInfo>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+CComSetStore::DeviceSource& DeviceSourceInUse()
+{
+    static CComSetStore::DeviceSource source;
+    return source;
+}
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -48,6 +57,24 @@ void CComSetStore::OfferedLines(CDWordArray& rates, CStringList& ports) const
     CDefBaseInfo().GetExecMdlInfo(nullptr, exec);
     rates = std::move(exec.baudRates);
     ports = std::move(exec.comPorts);
+}
+
+CStringList CComSetStore::SerialDevices() const
+{
+    if (const DeviceSource& source = DeviceSourceInUse())
+        return source();
+    CStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        const QByteArray path = port.systemLocation().toLocal8Bit();
+        if (!path.isEmpty())
+            devices.push_back(path.toStdString());
+    }
+    return devices;
+}
+
+CComSetStore::DeviceSource CComSetStore::SetDeviceSource(DeviceSource source)
+{
+    return std::exchange(DeviceSourceInUse(), std::move(source));
 }
 
 _CommunicationSettings_OnlineInformation CComSetStore::ReadOnline(std::string_view branch) const

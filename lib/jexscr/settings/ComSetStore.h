@@ -10,6 +10,7 @@
 #include "JexTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ public:
     // not in the list.
     std::uint32_t CommunicationMask(std::string_view branch) const;
     void OfferedLines(CDWordArray& rates, CStringList& ports) const;
+    // The serial devices this machine has now (their paths, "/dev/ttyUSB0"), as Qt Serial Port
+    // lists them.
+    CStringList SerialDevices() const;
+    // Replaces where SerialDevices looks (an empty source brings back the machine's own list);
+    // returns the source that was in place.
+    using DeviceSource = std::function<CStringList()>;
+    static DeviceSource SetDeviceSource(DeviceSource source);
 
     _CommunicationSettings_OnlineInformation ReadOnline(std::string_view branch) const;
     [[nodiscard]] bool WriteOnline(std::string_view branch, const _CommunicationSettings_OnlineInformation& info) const;

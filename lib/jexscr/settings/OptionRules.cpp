@@ -92,6 +92,14 @@ OptionOutcome COptionRules::Store(const OptionChoices& choices, std::string_view
         return outcome;
     }
     if (folder != initialDataFolder) {
+        // Without a base definition a write would make a stub of one where the suite looks last,
+        // in the program folder: that folder is never written to.
+        const std::string basePath = CDefBaseInfo().GetBaseDefPath();
+        struct stat st {};
+        if (basePath.empty() || ::stat(basePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            outcome.message = kMsgNoInstallation;
+            return outcome;
+        }
         const bool existed = Exists(folder);
         // Only a folder that is there and takes files is stored: the base definition must
         // never point the suite at a place where nothing can be kept.

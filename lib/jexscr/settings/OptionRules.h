@@ -46,6 +46,8 @@ public:
     static constexpr std::string_view kMsgFolderCreate = "The data folder %s cannot be created.";
     static constexpr std::string_view kMsgFolderWrite = "The data folder %s cannot be written.";
     static constexpr std::string_view kMsgFolderStore = "The data folder could not be stored in the base definition.";
+    static constexpr std::string_view kMsgNoInstallation =
+        "There is no installation: no base definition \"Base.ini\" was found, so the data folder cannot be stored.";
     static constexpr std::string_view kMsgScreenCreate =
         "The screen definition could not be created in the data folder %s.";
     static constexpr std::string_view kMsgEditorStore =

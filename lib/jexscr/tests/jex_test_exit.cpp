@@ -1,6 +1,7 @@
 // Stands in for a tool program in the tool runner's tests: ends with the exit code it is given,
 // after a file appears when asked to wait, and can note where and with what it was started.
-// Usage: jex_test_exit <exit code> [--wait <file>] [--report <file>] [--spam <bytes>]
+// Usage: jex_test_exit <exit code> [--wait <file>] [--report <file>] [--spam <bytes>] [--done <file>]
+// With --done it writes that file just before it ends, so that a test can tell it ran to its end.
 // It gives up waiting after 30 s (exit code 99), so that a test that fails never leaves it behind.
 
 #include <unistd.h>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     const int code = std::atoi(argv[1]);
     const char* wait = nullptr;
     const char* report = nullptr;
+    const char* done = nullptr;
     long spam = 0;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--wait") == 0)
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
             report = argv[i + 1];
         else if (std::strcmp(argv[i], "--spam") == 0)
             spam = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--done") == 0)
+            done = argv[i + 1];
     }
     if (report) {
         if (FILE* out = std::fopen(report, "w")) {
@@ -48,6 +52,10 @@ int main(int argc, char** argv)
                 return 99;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    if (done) {
+        if (FILE* out = std::fopen(done, "w"))
+            std::fclose(out);
     }
     return code;
 }

@@ -109,6 +109,52 @@ TEST(BrmnRules, UpdateTimeIsShownInTheFormatAndNotAtAllWhenDamaged)
     }
 }
 
+TEST(BrmnRules, ColumnsThatDoNotFitGiveRoomFromTheCommentThenTheCustomer)
+{
+    struct Case {
+        std::vector<int> wanted;
+        int available;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {{100, 50, 100, 100, 130}, 600, {100, 50, 100, 100, 130}},  // fits: as wanted
+        {{100, 50, 120, 300, 130}, 600, {100, 50, 120, 200, 130}},  // the comment gives the room
+        {{100, 50, 300, 300, 130}, 600, {100, 50, 240, 80, 130}},   // then the customer
+        {{300, 50, 300, 300, 130}, 600, {300, 50, 80, 80, 130}},    // both at the floor: no further
+        {{100, 50, 60, 70, 130}, 200, {100, 50, 60, 70, 130}},      // narrower than the floor: kept
+        {{100, 50}, 100, {100, 50}},                                // fewer columns: nothing to give
+        {{}, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CBranchManageRules::FitColumnWidths(c.wanted, c.available, 80), c.widths) << c.available;
+}
+
+TEST(BrmnRules, TheWindowOpensWhereAndAsLargeAsItClosedWhenAScreenHoldsIt)
+{
+    const std::vector<_ScreenDefinition_Rect> screens{{0, 0, 1280, 1024}, {1280, 0, 2560, 800}};
+    struct Case {
+        _ScreenDefinition_Rect stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{40, 50, 640, 430}, true},
+        {{40, 50, 1040, 750}, true},       // another size than the default
+        {{1300, 10, 2500, 790}, true},     // on the second screen
+        {{40, 50, 300, 430}, false},       // narrower than the least width
+        {{40, 50, 640, 200}, false},       // lower than the least height
+        {{1300, 10, 2500, 900}, false},    // taller than the screen it lies on
+        {{3000, 50, 3600, 430}, false},    // on a screen that is gone
+        {{0, 0, 0, 0}, false},
+        {{640, 430, 40, 50}, false},
+    };
+    for (const Case& c : cases) {
+        const auto rect = CBranchManageRules::WindowRect(c.stored, 360, 200, screens);
+        EXPECT_EQ(rect.has_value(), c.taken) << c.stored.left << "," << c.stored.top;
+        if (rect && c.taken)
+            EXPECT_EQ(*rect, c.stored);
+    }
+}
+
 TEST(BrmnRules, StoredColumnsOverrideTheDefaultsInOrder)
 {
     const std::vector<BranchListColumn> defaults = CBranchManageRules::Columns(nullptr);
@@ -954,9 +1000,14 @@ TEST_F(BrmnScreenTest, ColumnsAndPlaceComeFromTheScreenDefinitionAndGoBackOnClos
             widths << list->columnWidth(i);
         }
         EXPECT_EQ(titles, (QStringList{"Branch", "Model", "Client", "Comment", "Update"}));
-        // A stored width stays unless the column's texts need more; then the column widens.
+        // A stored width stays unless the column's texts need more; then the column widens (the
+        // comment only as far as the update time still shows).
         const QList<int> stored{120, 60, 90, 100, 80};
         for (int i = 0; i < int(stored.size()); ++i) {
+            if (i == 3) {
+                EXPECT_GE(widths[i], CBranchManageRules::kShrinkFloor);
+                continue;
+            }
             EXPECT_GE(widths[i], stored[i]) << i;
             list->resizeColumnToContents(i);
             EXPECT_EQ(widths[i], std::max(stored[i], list->columnWidth(i))) << i;
@@ -978,19 +1029,107 @@ TEST_F(BrmnScreenTest, ColumnsAndPlaceComeFromTheScreenDefinitionAndGoBackOnClos
     EXPECT_EQ(stored.columns, (ScreenColumnList{{"Brabch", 150, 1}, {"Model", 60, 2}, {"Client", clientWidth, 0}}));
 }
 
-TEST_F(BrmnScreenTest, WithoutStoredColumnsOnlyThePlaceIsKept)
+TEST_F(BrmnScreenTest, WithoutStoredColumnsOnlyThePlaceAndSizeAreKept)
 {
     StoreScreen(DEFSCR_MASK_POSITION, {40, 50, 40 + CJexBrmn::kWidth + 1, 50 + CJexBrmn::kHeight}, {});
     {
         auto window = Open();
-        EXPECT_NE(window->pos(), QPoint(40, 50));  // another size: the place is not taken
+        EXPECT_EQ(window->pos(), QPoint(40, 50));
+        EXPECT_EQ(window->size(), QSize(CJexBrmn::kWidth + 1, CJexBrmn::kHeight));
         ListOf(window.get())->setColumnWidth(0, 170);
         window->close();
     }
     const _ScreenDefinition_InterfaceTable stored = StoredScreen();
     EXPECT_TRUE(stored.mask & DEFSCR_MASK_POSITION);
     EXPECT_FALSE(stored.mask & DEFSCR_MASK_COLUMNS);
-    EXPECT_EQ(stored.rect.right - stored.rect.left, CJexBrmn::kWidth);
+    EXPECT_EQ(stored.rect.right - stored.rect.left, CJexBrmn::kWidth + 1);
+}
+
+// The operator makes the window larger; it opens so large the next time. A stored size too
+// small to use is not taken.
+TEST_F(BrmnScreenTest, TheWindowSizeIsRemembered)
+{
+    {
+        auto window = Open();
+        EXPECT_EQ(window->size(), QSize(CJexBrmn::kWidth, CJexBrmn::kHeight));
+        window->resize(700, 450);
+        window->move(30, 40);
+        Action(*window, "actionExit")->trigger();
+    }
+    {
+        auto window = Open();
+        EXPECT_EQ(window->size(), QSize(700, 450));
+        EXPECT_EQ(window->pos(), QPoint(30, 40));
+        window->close();
+    }
+    StoreScreen(DEFSCR_MASK_POSITION, {40, 50, 40 + 100, 50 + 60}, {});
+    auto window = Open();
+    EXPECT_EQ(window->size(), QSize(CJexBrmn::kWidth, CJexBrmn::kHeight));
+    EXPECT_GE(window->minimumWidth(), CJexBrmn::kMinWidth);
+}
+
+// The last column, the update time, shows whole: at the default size, after a refill with a
+// longer comment, and in a window made smaller. The comment's whole text is its tip.
+TEST_F(BrmnScreenTest, TheUpdateColumnIsNeverCutOff)
+{
+    auto window = Open();
+    QTreeWidget* list = ListOf(window.get());
+    const auto updateShowsWhole = [list](const char* when) {
+        QHeaderView* header = list->header();
+        const int end = header->sectionViewportPosition(4) + header->sectionSize(4);
+        EXPECT_LE(end, list->viewport()->width()) << when;
+        const int shown = list->columnWidth(4);
+        list->resizeColumnToContents(4);
+        EXPECT_GE(shown, list->columnWidth(4)) << when << ": the update time is cut";
+        list->setColumnWidth(4, shown);
+    };
+    updateShowsWhole("default size");
+    EXPECT_EQ(Row(list, "Eastgate")->toolTip(3), "Flagship store, 4 checkouts on the shop network");
+
+    // A much longer comment, then a refill (making a branch current refills the list).
+    _BranchDefinition_ManagementInformation info = Record("Millbrook");
+    info.comment = std::string(40, 'W') + " village shop with a very long comment";
+    ASSERT_TRUE(CDefBrnInfo().SetBrnInfo(nullptr, "Millbrook", info));
+    ClickRow(list, "Millbrook");
+    Action(*window, "actionCurrent")->trigger();
+    ASSERT_EQ(Current().branchName, "Millbrook");
+    updateShowsWhole("after a refill");
+
+    window->resize(CJexBrmn::kMinWidth + 150, CJexBrmn::kHeight);
+    Action(*window, "actionCurrent")->trigger();
+    updateShowsWhole("in a smaller window");
+}
+
+TEST_F(BrmnScreenTest, DoubleClickOrEnterOnABranchOpensItsProperties)
+{
+    auto window = Open();
+    QTreeWidget* list = ListOf(window.get());
+    QTreeWidgetItem* millbrook = Row(list, "Millbrook");
+    ASSERT_NE(millbrook, nullptr);
+    BredSeen seen = RunBred(
+        [&] {
+            const QPoint at = list->visualItemRect(millbrook).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        },
+        [](CJexBred&) {}, true);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.title, "Property");
+    EXPECT_EQ(seen.name, "Millbrook");
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        ClickRow(list, "Eastgate");
+        seen = RunBred([&] { QTest::keyClick(list, key); }, [](CJexBred&) {}, true);
+        EXPECT_TRUE(seen.opened) << key;
+        EXPECT_EQ(seen.name, "Eastgate") << key;
+    }
+    EXPECT_TRUE(window->isVisible()) << "Enter does not close the window";
+
+    // Without a selected branch, Enter opens nothing.
+    list->clearSelection();
+    CModalDriver none([](QWidget*) { return true; }, 300);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(none.Seen(), 0);
 }
 
 TEST_F(BrmnScreenTest, ADamagedBranchListOrScreenDefinitionStillOpens)

@@ -256,6 +256,20 @@ TEST_F(BropTest, FromNoDataFolderTheDefaultIsMade)
     EXPECT_TRUE(Exists("home/Jex_DATA/Orlak.ini"));
 }
 
+// Without a base definition nothing is stored: a write would leave a stub of one in the program
+// folder, where the suite looks last.
+TEST_F(BropTest, WithoutAnInstallationNothingIsStoredAnywhere)
+{
+    std::filesystem::remove(Path("Base.ini"));
+    const std::string stub = CDefBaseInfo().GetBaseDefPath();
+    ASSERT_FALSE(std::filesystem::exists(stub)) << "a Base.ini beside the test program";
+    const OptionOutcome outcome = COptionRules().Store(Choices(Path("New")), "");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, COptionRules::kMsgNoInstallation);
+    EXPECT_FALSE(std::filesystem::exists(stub));
+    EXPECT_FALSE(Exists("New"));
+}
+
 // ---- the dialog -------------------------------------------------------------------------------
 
 class BropScreenTest : public BropTest {

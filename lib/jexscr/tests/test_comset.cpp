@@ -12,6 +12,7 @@
 #include "CDlgComSet.h"
 #include "CDlgIPPort.h"
 #include "ComSetRules.h"
+#include "ComSetStore.h"
 #include "JexScrTest.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -179,7 +181,8 @@ TEST(ComSetRules, OnlinePageShowsTheStoredRateAndPortEvenWhenNotOffered)
         // Selecting the first entry instead would store 9600 at the next OK.
         {14400, "3", {"9600", "19200", "38400", "14400"}, 3, {"COM1", "COM10", "COM2", "COM3"}, 3},
         {0, "", {"9600", "19200", "38400", "0"}, 3, {"COM", "COM1", "COM10", "COM2"}, 0},
-        {9600, "/dev/ttyUSB0", {"9600", "19200", "38400"}, 0, {"COM/dev/ttyUSB0", "COM1", "COM10", "COM2"}, 0},
+        // A device path stored by hand is shown as it stands, after the COM names.
+        {9600, "/dev/ttyUSB0", {"9600", "19200", "38400"}, 0, {"COM1", "COM10", "COM2", "/dev/ttyUSB0"}, 3},
     };
     for (const Case& c : cases) {
         _CommunicationSettings_OnlineInformation stored;
@@ -206,6 +209,48 @@ TEST(ComSetRules, OnlinePageShowsTheStoredRateAndPortEvenWhenNotOffered)
     lists = CComSetRules::OnlineLists({}, {"1"}, stored);
     EXPECT_EQ(lists.comTexts, (CStringList{"COM1", "COMcom1"}));
     EXPECT_EQ(CComSetRules::OnlineNow("", lists.comTexts[std::size_t(lists.comIndex)], false, "").comPort, "com1");
+}
+
+// The machine's serial devices are offered beside the COM names; a device a COM name stands for
+// is offered once, under that name.
+TEST(ComSetRules, OnlinePageOffersTheMachinesSerialDevices)
+{
+    const CStringList ports{"1", "2", "3", "4"};
+    const CStringList devices{"/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyS7", "/dev/ttyUSB0", "ttyX"};
+    struct Case {
+        const char* stored;
+        CStringList comTexts;
+        int comIndex;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"2", {"COM1", "COM2", "COM3", "COM4", "/dev/ttyACM0", "/dev/ttyS7", "/dev/ttyUSB0", "/dev/ttyUSB1"}, 1, "2"},
+        {"/dev/ttyUSB1", {"COM1", "COM2", "COM3", "COM4", "/dev/ttyACM0", "/dev/ttyS7", "/dev/ttyUSB0", "/dev/ttyUSB1"}, 7,
+         "/dev/ttyUSB1"},
+        // An adapter that is not plugged in now keeps its place in the list.
+        {"/dev/ttyUSB5", {"COM1", "COM2", "COM3", "COM4", "/dev/ttyACM0", "/dev/ttyS7", "/dev/ttyUSB0", "/dev/ttyUSB1",
+                          "/dev/ttyUSB5"}, 8, "/dev/ttyUSB5"},
+        // Device names differ by letter case; COM names do not.
+        {"/dev/ttyusb0", {"COM1", "COM2", "COM3", "COM4", "/dev/ttyACM0", "/dev/ttyS7", "/dev/ttyUSB0", "/dev/ttyusb0",
+                          "/dev/ttyUSB1"}, 7, "/dev/ttyusb0"},
+    };
+    for (const Case& c : cases) {
+        _CommunicationSettings_OnlineInformation stored;
+        stored.baudRate = 9600;
+        stored.comPort = c.stored;
+        const ComOnlineLists lists = CComSetRules::OnlineLists({9600}, ports, stored, devices);
+        EXPECT_EQ(lists.comTexts, c.comTexts) << c.stored;
+        ASSERT_EQ(lists.comIndex, c.comIndex) << c.stored;
+        const auto now = CComSetRules::OnlineNow("9600", lists.comTexts[std::size_t(c.comIndex)], false, "");
+        EXPECT_EQ(now.comPort, c.readBack);
+        EXPECT_FALSE(CComSetRules::OnlineChanged(stored, now)) << c.stored;
+    }
+    // Choosing a device stores its path.
+    EXPECT_EQ(CComSetRules::OnlineNow("9600", "/dev/ttyUSB0", false, "").comPort, "/dev/ttyUSB0");
+    EXPECT_EQ(CComSetRules::ComNameOfDevice("/dev/ttyS0"), "COM1");
+    EXPECT_EQ(CComSetRules::ComNameOfDevice("/dev/ttyS10"), "COM11");
+    for (const char* other : {"/dev/ttyS", "/dev/ttyUSB0", "/dev/ttyS1a", "/dev/ttyS99999999999", "ttyS0"})
+        EXPECT_EQ(CComSetRules::ComNameOfDevice(other), "") << other;
 }
 
 TEST(ComSetRules, OnlineReadingAndChecks)
@@ -849,6 +894,39 @@ TEST_F(ComSetTest, StoredValuesThatAreNotOfferedAreShownAndKept)
     EXPECT_FALSE(dialog.CheckAllPageUpdate());
     QTest::mouseClick(Child<QPushButton>(dialog, "buttonOk"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Read(kEastgate), eastgate);
+}
+
+// A USB serial adapter is chosen from the list, stored by its path and shown so again.
+TEST_F(ComSetTest, SerialDevicesOfTheMachineAreOfferedAndStoredByTheirPath)
+{
+    const auto previous = CComSetStore::SetDeviceSource([] { return CStringList{"/dev/ttyUSB0", "/dev/ttyS1"}; });
+    const auto restore = qScopeGuard([&] { CComSetStore::SetDeviceSource(previous); });
+    {
+        CDlgComSet dialog;
+        dialog.show();
+        auto* port = Child<QComboBox>(dialog, "cmbComport");
+        QStringList offered;
+        for (int i = 0; i < port->count(); ++i)
+            offered << port->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"COM1", "COM2", "COM3", "COM4", "/dev/ttyUSB0"}));
+        port->setCurrentIndex(4);
+        EXPECT_TRUE(dialog.CheckAllPageUpdate());
+        QTest::mouseClick(Child<QPushButton>(dialog, "buttonOk"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    _CommunicationSettings_OnlineInformation stored;
+    CCutilProfile().GetBrnCOMSetOnline("Eastgate", stored);
+    EXPECT_EQ(stored.comPort, "/dev/ttyUSB0");
+
+    // Once the adapter is gone its stored path is still shown as it stands.
+    CComSetStore::SetDeviceSource([] { return CStringList{}; });
+    const std::string eastgate = Read(kEastgate);
+    CDlgComSet dialog;
+    dialog.show();
+    EXPECT_EQ(Child<QComboBox>(dialog, "cmbComport")->currentText(), "/dev/ttyUSB0");
+    EXPECT_FALSE(dialog.CheckAllPageUpdate());
+    QTest::mouseClick(Child<QPushButton>(dialog, "buttonOk"), Qt::LeftButton);
     EXPECT_EQ(Read(kEastgate), eastgate);
 }
 

@@ -4,8 +4,10 @@
 
 #include "AplaTestInstall.h"
 #include "CDefScrInfo.h"
+#include "CDefBaseInfo.h"
 #include "CJexApla.h"
 #include "JexScrTest.h"
+#include "TestDir.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,8 +93,8 @@ protected:
     }
     void RunBranchManagement() override { Note("branch management"); }
     void RunVersionDialog() override { Note("version"); }
-    void RunSoundScreenNotAvailable() override { Note("sound"); }
-    void RunConversionScreenNotAvailable(int mode) override { Note("conversion " + std::to_string(mode)); }
+    void RunSoundScreen() override { Note("sound"); }
+    void RunConversionScreen(int mode) override { Note("conversion " + std::to_string(mode)); }
     void RunToolProgram(JexAplaFunc func) override { Note("program " + Rules().ToolPath(func, "bin")); }
 
 private:
@@ -443,6 +445,42 @@ TEST_F(LauncherTest, ToolProgramHidesTheLauncherUntilItEnds)
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"}));
 }
 
+// A tool that ends with exit code -2 asks for the launcher to come back behind the window in
+// front, without taking the focus from it. Whether it took the focus shows on a real window
+// system only (the _xcb run); offscreen every shown window is active.
+TEST_F(LauncherTest, ToolEndingWithMinusTwoBringsTheLauncherBackBehindTheFrontWindow)
+{
+    CJexApla apla;
+    apla.SetToolFolder(Tool("Jex_Autopgm", -2));
+    Open(apla);
+    apla.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&apla));
+    QWidget front;
+    front.setWindowTitle("front");
+    front.resize(200, 100);
+    bool hiddenWhileRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (apla.isVisible())
+            return;
+        hiddenWhileRunning = true;
+        poll.stop();
+        front.show();
+        front.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&front));
+        std::ofstream(Path("release")).put('x');
+    });
+    poll.start(10);
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(apla.isVisible());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activeWindow(), &front);
+        EXPECT_FALSE(apla.isActiveWindow());
+    }
+}
+
 // As the host program runs it: modally. Hiding the launcher while a tool runs must not end it.
 TEST_F(LauncherTest, ToolProgramStartedFromTheModalLauncherDoesNotEndIt)
 {
@@ -504,7 +542,9 @@ TEST_F(LauncherTest, GraphicMessageSenderRunsBesideTheLauncher)
     EXPECT_TRUE(apla.isVisible());
 }
 
-TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
+// A tool program that is not installed is named, with the folder it was looked for in; the
+// launcher stays as it was and its bar is refreshed.
+TEST_F(LauncherTest, MissingToolProgramIsNamedWithWhereItWasLookedFor)
 {
     CJexApla apla;
     apla.SetToolFolder(Tool("Jex_Autopgm", 0));  // the folder holds no Jex_Ej and no Jex_FullChkWnd
@@ -521,11 +561,74 @@ TEST_F(LauncherTest, MissingToolProgramLeavesTheLauncherAsItWas)
     } filter(&hides);
     apla.installEventFilter(&filter);
     WriteBranches({{"Eastgate", "MZ4150"}, {"Millbrook", "MZ3900"}, {"Abbey", "MZ3900"}});
+    CJexMsgBoxRecorder boxes;
     QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Ejmn)), Qt::LeftButton);
     apla.findChild<QAction*>("functionPemn")->trigger();
+    const QString folder = QString::fromStdString(Path("bin"));
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{"\"Jex_Ej\" is not installed.\n\nIt was looked for in the program folder:\n" + folder,
+                           "\"Jex_FullChkWnd\" is not installed.\n\nIt was looked for in the program folder:\n" +
+                               folder}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes().front().kind, JexMsgKind::Error);
     EXPECT_EQ(hides, 0);
     EXPECT_TRUE(apla.isVisible());
     EXPECT_EQ(Branches(apla), (QStringList{"Abbey", "Eastgate", "Millbrook"})) << "the bar is refreshed";
+}
+
+TEST(LauncherRules, WhyAToolProgramCannotBeStarted)
+{
+    TestDir dir;
+    const std::string program = dir / "Jex_Autopgm";
+    TestDir::Write(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Autopgm", program),
+              "\"Jex_Autopgm\" cannot be started: the file may not be run.\n\n" + program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Autopgm", program), "");
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_Ej", dir / "Jex_Ej"),
+              "\"Jex_Ej\" is not installed.\n\nIt was looked for in the program folder:\n" + dir.path());
+    std::filesystem::create_directories(dir / "Jex_FullChkWnd");  // a folder is no program
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("Jex_FullChkWnd", dir / "Jex_FullChkWnd"),
+              "\"Jex_FullChkWnd\" is not installed.\n\nIt was looked for in the program folder:\n" + dir.path());
+    EXPECT_EQ(CJexAplaRules::ToolMissingMessage("GMSG_TOOL", ""),
+              "\"GMSG_TOOL\" cannot be started: the program folder cannot be found.");
+}
+
+// A program file that is there but does not start is said too.
+TEST_F(LauncherTest, ToolProgramThatDoesNotStartIsSaid)
+{
+    const std::string folder = Path("bin");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Jex_Autopgm";
+    std::ofstream(path) << "#!/nonexistent/interpreter\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    CJexApla apla;
+    apla.SetToolFolder(folder);
+    Open(apla);
+    CJexMsgBoxRecorder boxes;
+    QTest::mouseClick(Button(apla, JexAplaFuncOf(JexAplaFunc::Pgmn)), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{"\"Jex_Autopgm\" could not be started.\n\n" + QString::fromStdString(path)});
+    EXPECT_TRUE(apla.isVisible());
+}
+
+// Functions whose program this build does not make are not offered, whatever the branch allows.
+TEST_F(LauncherTest, FunctionsThisBuildLacksAreNotShown)
+{
+    CJexApla apla;
+    Open(apla);
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions & JexAplaBuiltMask());
+    EXPECT_EQ(apla.findChild<QAction*>("functionGmsg")->isVisible(), JexAplaHasGraphicMessageTool());
+    const std::uint32_t withoutJournal = JexAplaBuiltMask() & ~JexAplaFuncOf(JexAplaFunc::Ejmn).bit;
+    apla.SetBuiltFunctions(withoutJournal, false);
+    apla.ResetDlgBar();
+    EXPECT_EQ(ShownMask(apla), kAplaAllFunctions & withoutJournal);
+    EXPECT_FALSE(MenuItem(apla, JexAplaFuncOf(JexAplaFunc::Ejmn))->isEnabled());
+    EXPECT_FALSE(apla.findChild<QAction*>("functionGmsg")->isVisible());
+    // Every screen of the library is part of every build.
+    for (JexAplaFunc screen : {JexAplaFunc::Brmn, JexAplaFunc::Sdmn, JexAplaFunc::Grmnl, JexAplaFunc::Grmnk,
+                               JexAplaFunc::Vrmn})
+        EXPECT_NE(JexAplaBuiltMask() & JexAplaFuncOf(screen).bit, 0u);
 }
 
 TEST_F(LauncherTest, VersionInformationOpensModally)
@@ -646,6 +749,161 @@ TEST_F(LauncherTest, DataFolderAskedForFirst)
     EXPECT_EQ(apla.m_calls, std::vector<std::string>{"options"});
     EXPECT_EQ(Combo(apla)->currentText(), "Eastgate");
     EXPECT_EQ(ShownMask(apla), kAplaAllFunctions);
+}
+
+// ---- without an installation ------------------------------------------------------------------
+
+// Started where there is no Base.ini, neither in the current folder nor in the program folder.
+class FirstStartTest : public AplaTest {
+protected:
+    void SetUp() override
+    {
+        AplaTest::SetUp();
+        std::filesystem::create_directories(Path("elsewhere"));
+        std::filesystem::create_directories(Path("bin"));
+        std::filesystem::current_path(Path("elsewhere"));
+        m_places.currentFolder = Path("elsewhere");
+        m_places.programFolder = Path("bin");
+        m_places.userFolder = Path("share/jex/installation");
+        m_places.demoCopy = Path("share/jex/demo");
+        m_places.demoSource = JEX_DEMO_DIR;
+    }
+    // Answers the explanation box with a button (by name); keeps what it said.
+    std::unique_ptr<CModalDriver> Answer(const char* button)
+    {
+        return std::make_unique<CModalDriver>([this, button](QWidget* modal) {
+            auto* text = modal->findChild<QLabel*>("labelExplanation");
+            auto* choice = modal->findChild<QPushButton*>(button);
+            if (!text || !choice)
+                return false;
+            m_title = modal->windowTitle();
+            m_said = text->text();
+            auto* demo = modal->findChild<QPushButton*>("buttonDemo");
+            m_demoOffered = demo && demo->isVisible();
+            QTest::mouseClick(choice, Qt::LeftButton);
+            return true;
+        });
+    }
+    std::string Listing(const std::string& folder) const
+    {
+        std::string names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            names += entry.path().string() + "\n";
+        return names;
+    }
+
+    JexInstallPlaces m_places;
+    QString m_title;
+    QString m_said;
+    bool m_demoOffered = false;
+};
+
+TEST_F(FirstStartTest, QuitEndsTheLauncherAndNothingIsWritten)
+{
+    auto answer = Answer("buttonQuit");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_TRUE(answer->Done());
+    EXPECT_FALSE(apla.isVisible());
+    EXPECT_EQ(m_title, "Orlak");
+    // What is missing and where it was looked for, and where each choice goes.
+    EXPECT_TRUE(m_said.startsWith("No installation was found.")) << m_said.toStdString();
+    for (const std::string& place : {m_places.currentFolder, m_places.programFolder, m_places.userFolder,
+                                     m_places.demoCopy})
+        EXPECT_TRUE(m_said.contains(QString::fromStdString(place))) << place;
+    EXPECT_TRUE(m_demoOffered);
+    EXPECT_EQ(Listing(Path("bin")), "");
+    EXPECT_EQ(Listing(Path("elsewhere")), "");
+    EXPECT_FALSE(std::filesystem::exists(Path("share")));
+}
+
+// "Create Installation": an installation of the suite's models, without branches, in the user's
+// data folder; the launcher opens on it, and at the next start opens it without asking.
+TEST_F(FirstStartTest, CreateMakesTheOperatorsOwnInstallationAndTheNextStartOpensIt)
+{
+    {
+        auto answer = Answer("buttonCreate");
+        CJexApla apla;
+        apla.SetInstallPlaces(m_places);
+        apla.show();
+        EXPECT_TRUE(answer->Done());
+        ASSERT_TRUE(apla.isVisible());
+        EXPECT_EQ(std::filesystem::current_path().string(), m_places.userFolder);
+        EXPECT_TRUE(Branches(apla).isEmpty());
+        EXPECT_EQ(ShownMask(apla), kJexAplaDefaultMask) << "branch management is at hand";
+        apla.reject();
+    }
+    const std::string base = TestDir::Read(m_places.userFolder + "/Base.ini");
+    EXPECT_TRUE(base.starts_with("; Base definition of this installation")) << base;
+    EXPECT_NE(base.find("ECR_MODEL_LIST=MZ4150,MZ3900\r\n"), std::string::npos);
+    EXPECT_NE(base.find("ROOT_PATH=.\\Data\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_places.userFolder + "/Data/Orlak.ini"));
+    CStringList models;
+    CDefBaseInfo().GetSlctECRList({}, models);
+    EXPECT_EQ(models.size(), 2u);
+    EXPECT_EQ(Listing(Path("bin")), "");
+    EXPECT_EQ(Listing(Path("elsewhere")), "");
+
+    std::filesystem::current_path(Path("elsewhere"));
+    CModalDriver none([](QWidget*) { return true; }, 300);
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    apla.show();
+    EXPECT_TRUE(apla.isVisible());
+    EXPECT_EQ(none.Seen(), 0) << "nothing is asked";
+    EXPECT_EQ(std::filesystem::current_path().string(), m_places.userFolder);
+}
+
+TEST_F(FirstStartTest, OpenDemoCopiesTheDemoInstallationOnceAndOpensIt)
+{
+    for (int start = 0; start < 2; ++start) {
+        std::filesystem::current_path(Path("elsewhere"));
+        auto answer = Answer("buttonDemo");
+        CJexApla apla;
+        apla.SetInstallPlaces(m_places);
+        apla.show();
+        EXPECT_TRUE(answer->Done()) << start;
+        ASSERT_TRUE(apla.isVisible()) << start;
+        EXPECT_EQ(std::filesystem::current_path().string(), m_places.demoCopy);
+        if (start == 0) {
+            EXPECT_EQ(Branches(apla), (QStringList{"Eastgate", "Millbrook"}));
+            // The operator's changes stay in the copy: the second start does not copy again.
+            TestDir::Write(m_places.demoCopy + "/Data/DefList.ini",
+                           "[BRANCH_LIST]\r\nEastgate=MZ4150\r\n[Eastgate]\r\nSTRING_DATETIME=2026,3,14,9,30,0\r\n");
+        } else {
+            EXPECT_EQ(Branches(apla), QStringList{"Eastgate"});
+        }
+        apla.reject();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_places.demoCopy + "/CMakeLists.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_places.demoCopy + ".partial"));
+    EXPECT_EQ(Listing(Path("bin")), "");
+}
+
+TEST_F(FirstStartTest, WithoutTheDemoOnlyCreateIsOffered)
+{
+    m_places.demoSource.clear();
+    auto answer = Answer("buttonQuit");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_FALSE(m_demoOffered);
+    EXPECT_FALSE(m_said.contains("demo"));
+}
+
+TEST_F(FirstStartTest, AnInstallationThatCannotBeMadeIsSaid)
+{
+    // A file where the user's data folder would be.
+    Write("share", "");
+    CJexMsgBoxRecorder boxes;
+    auto answer = Answer("buttonCreate");
+    CJexApla apla;
+    apla.SetInstallPlaces(m_places);
+    EXPECT_EQ(apla.exec(), QDialog::Rejected);
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{"The installation could not be made in " + QString::fromStdString(m_places.userFolder) + "."});
+    EXPECT_EQ(Listing(Path("bin")), "");
 }
 
 } // namespace

@@ -61,6 +61,15 @@ TEST(PgcfRules, FileNumberFromTheFirstLine)
         {"7:P7:abcd", -1},
         {"", -1},
         {std::string("n:P\0" "795:", 8), -1},
+        // A program text file's C line carries the same header as its comment.
+        {"\"C\",\"n:P0795:\"", 795},
+        {"\"C\",\"n:P0021:\",", 21},
+        {"\"C\",\"n:Q0795:\"", -1},
+        {"\"C\",\"DEPT 05\"", -1},  // a comment the operator wrote
+        {"\"C\",\"n:P07", -1},
+        {"\"C\",\"", -1},
+        {"\"H\",\"n:P0795:\"", -1},
+        {"\"C\" ,\"n:P0795:\"", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileNoFromCHeaderLine(c.line), c.fileNo) << c.line;
@@ -90,7 +99,7 @@ TEST_F(PgcfFileTest, FileNumberFromACardFile)
         {"n:P0795\r\nmore\r\n", -1},  // the line end is no part of the line
         {"\r\nn:P0795:\r\n", -1},     // only the first line counts
         {"", -1},
-        {"\"C\",\"n:P0005:\"\r\n", -1},  // a program text file's own comment line is no card header
+        {"\"C\",\"n:P0005:\"\r\n\"H\",\"32\"\r\n", 5},  // a program text file as the suite writes it
         {std::string(5000, 'x'), -1},
         {"n:P0012:" + std::string(5000, '9'), 12},
         {std::string("\0\0\0\0\0\0\0\0\0\0", 10), -1},
@@ -810,6 +819,48 @@ TEST_F(PgcfEndToEndTest, ATextAndADataFileAreCopiedOntoTheCard)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"FILE005P.005", "FILE047P.047"}));
+}
+
+// What the card holds after "CF Data from Branch" comes back through "CF Data to Branch": a text
+// file (whose first line is its C line) and a data file (whose first line is the bare header).
+TEST_F(PgcfEndToEndTest, FilesPutOnTheCardComeBackIntoTheBranch)
+{
+    const std::string textPath = Folder("Millbrook") + "/PROGRAM/FILE005P.TXT";
+    const std::string dataPath = Folder("Millbrook") + "/PROGRAM/FILE047P.DAT";
+    const std::string text = Read(textPath);
+    const std::string data = Read(dataPath);
+    ASSERT_TRUE(text.starts_with("\"C\",\"n:P0005:\"\r\n"));
+    ASSERT_TRUE(data.starts_with("n:P0047:"));
+    CJexMsgBoxRecorder boxes;
+    {
+        CJexPgcf dialog;
+        dialog.show();
+        Click(&dialog, "radioPgcfFr");
+        auto select = TickFiles({"005", "047"});
+        Click(&dialog, "buttonPgcfAd");
+        ASSERT_EQ(Shown(&dialog).size(), 2u);
+        Click(&dialog, "buttonOk");
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    Write("Data/ECR_Def/Millbrook/PROGRAM/FILE005P.TXT", "changed since");
+    fs::remove(Path(dataPath));
+
+    CJexPgcf dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.Direction(), kPgcfToBranch);
+    {
+        auto chooser = ChooseFiles({Card("FILE047P.047"), Card("FILE005P.005")});
+        Click(&dialog, "buttonPgcfAd");
+        EXPECT_TRUE(chooser->Done());
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(Shown(&dialog), (std::vector<std::vector<QString>>{{"005", "Department", "FILE005P.005"},
+                                                                  {"047", "Logo Receipt Top", "FILE047P.047"}}));
+    Click(&dialog, "buttonOk");
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Read(textPath), text);
+    EXPECT_EQ(Read(dataPath), data);
 }
 
 TEST_F(PgcfEndToEndTest, AFailedCopyIsSaidAndChangesNothing)

@@ -10,7 +10,10 @@
 #include "ToolRunnerRules.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -20,9 +23,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -133,6 +138,108 @@ TEST_F(ToolRunnerTest, ExitCodeMinusTwoBringsTheOwnerBackWithoutActivatingIt)
         QTest::qWait(100);
         EXPECT_EQ(QApplication::activeWindow(), &m_front);
     }
+}
+
+// Whether a child process of this test is still there (not yet reaped).
+bool HasRunningChild()
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        int ppid = 0;
+        char state = 0;
+        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == ::getpid())
+            return true;
+    }
+    return false;
+}
+
+// What the window system is told when the owner comes back: a user time of 0 asks it to leave
+// the focus where it is (read with xprop; nothing to read without a real window system).
+std::optional<QString> UserTime(QWidget* window)
+{
+    const QString xprop = QStandardPaths::findExecutable("xprop");
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || xprop.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(xprop, {"-id", QString::number(window->winId()), "_NET_WM_USER_TIME"});
+    if (!process.waitForFinished(10000))
+        return std::nullopt;
+    return QString::fromLatin1(process.readAllStandardOutput()).section('=', 1).trimmed();
+}
+
+TEST_F(ToolRunnerTest, ExitCodeMinusTwoAsksTheWindowSystemNotToActivateTheOwner)
+{
+    for (int code : {0, -2}) {
+        CToolRunner runner(m_owner);
+        RunWatcher watcher(m_owner, Release().toStdString(), [this] { FrontWindowUp(); });
+        EXPECT_EQ(runner.Run(kTestProgram, Args(code), {}), code);
+        std::filesystem::remove(Release().toStdString());
+        const std::optional<QString> time = UserTime(m_owner);
+        if (!time)
+            GTEST_SKIP() << "needs xprop on an X server";
+        if (code == -2)
+            EXPECT_EQ(time->toStdString(), "0");
+        else
+            EXPECT_NE(time->toStdString(), "0");
+        m_owner->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_owner));
+    }
+}
+
+// While the program runs a minimised stand-in keeps the owner's place (its title and icon);
+// closing it ends the wait at once: the owner comes back and the program goes on running.
+TEST_F(ToolRunnerTest, ClosingTheStandInEndsTheWaitAndTheProgramGoesOn)
+{
+    m_owner->setWindowTitle("Orlak");
+    const QString done = QString::fromStdString(m_dir / "done");
+    QPointer<QWidget> standIn;
+    bool minimised = false;
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (m_owner->isVisible() || standIn)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "toolWait" && widget->isVisible())
+                standIn = widget;
+        if (!standIn)
+            return;
+        poll.stop();
+        minimised = standIn->isMinimized();
+        title = standIn->windowTitle();
+        // Keys do nothing; restoring it only minimises it again; a close request ends the wait.
+        QTest::keyClick(standIn, Qt::Key_Escape);
+        QTest::keyClick(standIn, Qt::Key_Return);
+        standIn->showNormal();
+        QTest::qWait(50);
+        EXPECT_TRUE(standIn->isMinimized());
+        EXPECT_FALSE(m_owner->isVisible());
+        standIn->close();
+    });
+    poll.start(10);
+    CToolRunner runner(m_owner);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(runner.Run(kTestProgram, Args(5) + " --done " + done, {}), 0);
+    EXPECT_LT(elapsed.elapsed(), 10000);
+    EXPECT_TRUE(runner.WasStarted());
+    EXPECT_TRUE(minimised);
+    EXPECT_EQ(title, "Orlak");
+    EXPECT_TRUE(m_owner->isVisible());
+    EXPECT_TRUE(standIn.isNull()) << "the stand-in goes with the wait";
+    QTRY_COMPARE(QApplication::activeWindow(), m_owner.data());
+    // The program was left running: released now, it runs to its end.
+    EXPECT_FALSE(QFile::exists(done));
+    std::ofstream(Release().toStdString()).put('x');
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 10000);
+    // Once it has ended it is reaped and its handle goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!HasRunningChild(), 10000);
+    QTest::qWait(50);
 }
 
 TEST_F(ToolRunnerTest, ProgramThatCannotBeStartedLeavesTheOwnerAsItWas)

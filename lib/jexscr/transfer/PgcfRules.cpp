@@ -39,6 +39,9 @@ bool LessNoCase(std::string_view a, std::string_view b)
 // that matters, and a large foreign file must not be read whole.
 constexpr std::size_t kHeaderReadLimit = 1024;
 
+// What stands before the comment of a program text file's C line.
+constexpr std::string_view kTextHeaderPrefix = "\"C\",\"";
+
 // The name after the last folder separator of a path, as the file system names it.
 std::string LeafName(std::string_view path)
 {
@@ -115,6 +118,10 @@ PgcfStart PgcfStartFromCommand(const CCutilProfile& profile, const std::string& 
 
 std::int16_t FileNoFromCHeaderLine(std::string_view line)
 {
+    // A program text file written by the suite carries its header as the comment of its C line,
+    // "C","n:P0021:" - the same header the card form has bare.
+    if (line.starts_with(kTextHeaderPrefix))
+        line.remove_prefix(kTextHeaderPrefix.size());
     if (line.size() < 8 || line[1] != ':')
         return -1;
     switch (line[2]) {

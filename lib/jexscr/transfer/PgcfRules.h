@@ -58,8 +58,9 @@ bool GetLogicalFile(const CCutilProfile& profile, std::string* number, std::stri
 // The same in the current branch's profile.
 bool GetLogicalFile(std::string* number, std::string* title, std::string* cfName, const std::string* command);
 
-// The file number in a card file's first line ("n:P0795:" gives 795), -1 when there is none:
-// at least 8 characters, a colon second, P, X or Z (either case) third, and a run of digits
+// The file number in a card file's first line ("n:P0795:" gives 795), -1 when there is none.
+// A program text file carries the same header in its C line, "C","n:P0795:", and gives the
+// same number. The header needs at least 8 characters, a colon second, P, X or Z (either case) third, and a run of digits
 // from the fourth character whose first occurrence in the line is there. A number beyond the
 // 16-bit file numbers is no number (-1).
 std::int16_t FileNoFromCHeaderLine(std::string_view line);
