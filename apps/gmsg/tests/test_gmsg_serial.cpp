@@ -284,7 +284,9 @@ TEST_F(GmsgSerialTest, TheSimulatorTakesInThePackage)
 
     Action("sendConverted")->trigger();
     EXPECT_EQ(m_boxes.Texts().value(1), "Normal END");
-    QByteArray said;
+    // The simulator may have spoken while the send's window ran its event loop: what the process
+    // object took in then is read first, since waiting would only see newer output.
+    QByteArray said = simulator.readAll();
     for (int i = 0; i < 100 && !said.contains('\n'); ++i)
         if (simulator.waitForReadyRead(100))
             said += simulator.readAll();
