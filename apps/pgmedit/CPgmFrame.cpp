@@ -1,5 +1,7 @@
 #include "CPgmFrame.h"
 
+#include "PgmFrameParts.h"
+
 #include "CDefScrInfo.h"
 #include "CJexMsgBox.h"
 #include "CPgmView.h"
@@ -15,24 +17,8 @@
 
 namespace {
 
-constexpr _ScreenDefinition_Rect kFirstPlace{40, 20, 520, 400};
 // Window position and font value: the groups of the screen's section the frame writes.
 constexpr std::uint32_t kPlacementFlags = DEFSCR_MASK_POSITION | DEFSCR_MASK_ZOOM;
-
-QAction* AddAction(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
-{
-    auto* action = new QAction(text, owner);
-    action->setObjectName(name);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    if (menu != nullptr)
-        menu->addAction(action);
-    else
-        owner->addAction(action);
-    return action;
-}
 
 }  // namespace
 
@@ -64,50 +50,38 @@ QAction* CPgmFrame::Action(const char* name) const { return findChild<QAction*>(
 void CPgmFrame::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("File(&F)"));
-    connect(AddAction(this, file, "actionClose", tr("Close(&C)"), QKeySequence("Ctrl+C")), &QAction::triggered,
+    connect(PgmAddAction(this, file, "actionClose", tr("Close(&C)"), QKeySequence("Ctrl+C")), &QAction::triggered,
             this, &CPgmFrame::OnFileClose);
-    connect(AddAction(this, file, "actionSave", tr("Save(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this,
+    connect(PgmAddAction(this, file, "actionSave", tr("Save(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this,
             &CPgmFrame::OnFileSave);
     file->addSeparator();
-    connect(AddAction(this, file, "actionExit", tr("Exit(&X)"), QKeySequence("Ctrl+X")), &QAction::triggered, this,
+    connect(PgmAddAction(this, file, "actionExit", tr("Exit(&X)"), QKeySequence("Ctrl+X")), &QAction::triggered, this,
             &CPgmFrame::OnFileClose);
 
     QMenu* edit = menuBar()->addMenu(tr("Edit(&E)"));
-    connect(AddAction(this, edit, "actionCut", tr("Cut(&U)"), QKeySequence("Ctrl+U")), &QAction::triggered, m_view,
+    connect(PgmAddAction(this, edit, "actionCut", tr("Cut(&U)"), QKeySequence("Ctrl+U")), &QAction::triggered, m_view,
             &CPgmView::OnEditCut);
-    connect(AddAction(this, edit, "actionCopy", tr("Copy(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered,
+    connect(PgmAddAction(this, edit, "actionCopy", tr("Copy(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered,
             m_view, &CPgmView::OnEditCopy);
-    connect(AddAction(this, edit, "actionPaste", tr("Paste(&P)"), QKeySequence("Ctrl+P")), &QAction::triggered,
+    connect(PgmAddAction(this, edit, "actionPaste", tr("Paste(&P)"), QKeySequence("Ctrl+P")), &QAction::triggered,
             m_view, &CPgmView::OnEditPaste);
-    connect(AddAction(this, edit, "actionRangePaste", tr("Range Paste(&R)..."), QKeySequence("Ctrl+R")),
+    connect(PgmAddAction(this, edit, "actionRangePaste", tr("Range Paste(&R)..."), QKeySequence("Ctrl+R")),
             &QAction::triggered, m_view, &CPgmView::OnEditRangePaste);
     edit->addSeparator();
-    connect(AddAction(this, edit, "actionFind", tr("Find(&F)..."), QKeySequence("Ctrl+F")), &QAction::triggered,
+    connect(PgmAddAction(this, edit, "actionFind", tr("Find(&F)..."), QKeySequence("Ctrl+F")), &QAction::triggered,
             m_view, &CPgmView::OnEditFind);
-    connect(AddAction(this, edit, "actionZoom", tr("Zoom"), QKeySequence()), &QAction::triggered, m_view,
+    connect(PgmAddAction(this, edit, "actionZoom", tr("Zoom"), QKeySequence()), &QAction::triggered, m_view,
             &CPgmView::OnEditZoom);
 
-    connect(AddAction(this, nullptr, "actionAbout", tr("About"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
+    connect(PgmAddAction(this, nullptr, "actionAbout", tr("About"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
             &CPgmFrame::OnAppAbout);
     // Bound so that the key does nothing in the editor rather than reach a cell.
-    AddAction(this, nullptr, "actionNothing", QString(), QKeySequence("Ctrl+H"));
+    PgmAddAction(this, nullptr, "actionNothing", QString(), QKeySequence("Ctrl+H"));
 }
 
 void CPgmFrame::BuildBars()
 {
-    QToolBar* info = addToolBar(tr("Information"));
-    info->setObjectName("informationBar");
-    info->setMovable(false);
-    std::string branch, ecr;
-    CDefScrInfo().GetCurrBrnAndECR("", branch, ecr);
-    for (const QString& text : {tr("Branch Name : ") + JexToDisplay(branch), tr("ECR type : ") + JexToDisplay(ecr),
-                                tr("File Name : ") + JexToDisplay(m_doc->GetFileName())}) {
-        auto* pane = new QLabel(text, info);
-        pane->setFrameShape(QFrame::Panel);
-        pane->setFrameShadow(QFrame::Sunken);
-        pane->setMargin(2);
-        info->addWidget(pane);
-    }
+    PgmAddInformationBar(this, m_doc->GetFileName());
     addToolBarBreak();
 
     QToolBar* tools = addToolBar(tr("Edit"));
@@ -144,13 +118,7 @@ void CPgmFrame::UpdateCommands()
 
 void CPgmFrame::ShowPlaced()
 {
-    _ScreenDefinition_InterfaceTable table;
-    _ScreenDefinition_Rect rect = kFirstPlace;
-    if (CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table) && !table.rect.IsEmpty())
-        rect = table.rect;
-    move(rect.left, rect.top);
-    resize(rect.right - rect.left, rect.bottom - rect.top);
-    showNormal();
+    PgmShowPlaced(this);
 }
 
 void CPgmFrame::StorePlacement()
