@@ -244,11 +244,7 @@ bool CTaxFrame::OnFileSave()
     m_view->ShowItems();
     CTaxDoc::SaveResult result = m_doc->Save();
     if (result == CTaxDoc::SaveResult::ChangedOnDisk) {
-        const QString question = tr("%1 has been changed by another program since it was opened.\n"
-                                    "Do you want to replace it with your changes?")
-                                     .arg(JexToDisplay(m_doc->GetFileName()));
-        if (CJexMsgBox::Question(this, question, {}, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-            QMessageBox::Yes)
+        if (!PgmAskReplaceChangedFile(this, m_doc->GetFileName()))
             return false;
         result = m_doc->Save(true);
     }

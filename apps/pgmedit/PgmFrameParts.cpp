@@ -83,3 +83,12 @@ void PgmStorePlacement(QMainWindow* frame)
                                         place.top() + place.height()};
     (void)CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table);
 }
+
+bool PgmAskReplaceChangedFile(QWidget* owner, const std::string& fileName)
+{
+    const QString question = QObject::tr("%1 has been changed by another program since it was opened.\n"
+                                         "Do you want to replace it with your changes?")
+                                 .arg(JexToDisplay(fileName));
+    return CJexMsgBox::Question(owner, question, {}, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}

@@ -21,5 +21,8 @@ void PgmAddCommonActions(QMainWindow* frame);
 void PgmAddInformationBar(QMainWindow* frame, const std::string& fileName);
 // Places the window where the editor was last closed (or at its first-start place) and shows it.
 void PgmShowPlaced(QMainWindow* frame);
+// Whether a file changed on disk by another program since it was opened is to be replaced by the
+// editor's changes: the operator is asked, No being the default.
+bool PgmAskReplaceChangedFile(QWidget* owner, const std::string& fileName);
 // Stores the window's place; the font value stored is left as it is.
 void PgmStorePlacement(QMainWindow* frame);
