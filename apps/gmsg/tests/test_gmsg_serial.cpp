@@ -11,12 +11,12 @@
 #include "RacSendWorker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,34 +36,49 @@ protected:
 };
 
 // Watches for the progress window of a send: records every notification it takes and hands
-// each to the test's action.
-class CProgressWatcher {
+// each to the test's action. It hooks the window when it is shown, before the window starts its
+// worker, so no notification can come before the watcher listens.
+class CProgressWatcher : public QObject {
 public:
     explicit CProgressWatcher(QWidget* frame, std::function<void(CRacSendDlg&, int)> action = {})
-        : m_action(std::move(action))
+        : m_frame(frame), m_action(std::move(action))
     {
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, frame] {
-            auto* dialog = frame->findChild<CRacSendDlg*>();
-            if (!dialog || dialog == m_dialog)
-                return;
-            m_dialog = dialog;
-            ++m_windows;
-            QObject::connect(dialog, &CRacSendDlg::Notified, dialog, [this, dialog](int value) {
-                m_values.push_back(value);
-                if (m_action)
-                    m_action(*dialog, value);
-            });
-        });
-        m_timer.start();
+        qApp->installEventFilter(this);
     }
+    ~CProgressWatcher() override { qApp->removeEventFilter(this); }
 
     const std::vector<int>& Values() const { return m_values; }
     int Windows() const { return m_windows; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* dialog = qobject_cast<CRacSendDlg*>(watched);
+        if (!dialog || dialog == m_dialog || !Within(dialog))
+            return false;
+        m_dialog = dialog;
+        ++m_windows;
+        QObject::connect(dialog, &CRacSendDlg::Notified, this, [this, dialog](int value) {
+            m_values.push_back(value);
+            if (m_action)
+                m_action(*dialog, value);
+        });
+        return false;
+    }
+
 private:
+    bool Within(const QObject* object) const
+    {
+        for (; object; object = object->parent())
+            if (object == m_frame)
+                return true;
+        return false;
+    }
+
+    QWidget* m_frame;
     std::function<void(CRacSendDlg&, int)> m_action;
-    QTimer m_timer;
     CRacSendDlg* m_dialog = nullptr;
     int m_windows = 0;
     std::vector<int> m_values;
