@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <future>
-#include <system_error>
 #include <new>
 #include <utility>
 #include <vector>
@@ -42,23 +40,17 @@ CTxtDoc::LoadResult CTxtDoc::OnOpenDocument(const std::string& path, std::string
                                             std::string_view ecrType)
 {
     m_path = path;
-    // The profile is read while the file is: neither needs the other until both are in, and
-    // on a large file the two together then cost little more than the file alone.
-    std::future<Definitions> definitions;
-    try {
-        definitions = std::async(std::launch::async, [this, path] { return LoadDefinitions(path); });
-    } catch (const std::system_error&) {
-        definitions = std::async(std::launch::deferred, [this, path] { return LoadDefinitions(path); });
-    }
     std::string bytes;
     CPgmDiskFile disk;
     disk.Remember(path);
     const EcrText::Error read = EcrText::ReadWholeFile(path, bytes);
-    const Definitions loaded = definitions.get();
     if (read == EcrText::Error::Memory)
         return LoadResult::Memory;
     if (read != EcrText::Error::None)
         return LoadResult::CannotOpen;
+    // The kind of file, its fields and its bit fields, all from one reading of the profile.
+    const CCutilProfile::CReadOnce profileRead(m_profile);
+    const Definitions loaded = LoadDefinitions(path);
     const LoadResult scanned = LoadBytes(std::move(bytes), comment, ecrType);
     if (scanned != LoadResult::Ok)
         return scanned;

@@ -86,10 +86,8 @@ std::string FitMask(std::string_view mask, std::int32_t length)
     return std::string(len - mask.size(), 'F') + std::string(mask);
 }
 
-void ReadTitles(const std::string& path, std::string_view section, CTitleList& titles)
+void ReadTitles(const CIniFileImage& image, std::string_view section, CTitleList& titles)
 {
-    CIniFileImage image;
-    image.Load(path);
     CStringList keys;
     image.GetIniFileKeyList(section, keys);
     for (const std::string& key : keys)
@@ -145,11 +143,9 @@ enum class FieldView { Shown, All };
 
 // Reads the program-view fields of one file section. With FieldView::Shown hidden fields are
 // left out (unless allFields) and bit-field identifiers are collected into bitIds.
-void ReadFields(const std::string& path, const std::string& section, FieldView view, bool allFields,
+void ReadFields(const CIniFileImage& image, const std::string& section, FieldView view, bool allFields,
                 CFieldList& fields, std::vector<std::int32_t>* bitIds)
 {
-    CIniFileImage image;
-    image.Load(path);
     const FieldClasses classes(image);
     const CCtrlCmn cmn;
     CStringList items;
@@ -203,6 +199,28 @@ CCutilProfile::CCutilProfile()
 CCutilProfile::CCutilProfile(std::string profilePath) : m_profilePath(JexNativePath(profilePath)) {}
 
 CCutilProfile::~CCutilProfile() = default;
+
+CCutilProfile::CReadOnce::CReadOnce(const CCutilProfile& profile)
+    : m_profile(profile), m_previous(profile.m_held.image), m_image(std::make_unique<CIniFileImage>())
+{
+    m_image->Load(profile.m_profilePath);
+    profile.m_held.image = m_image.get();
+}
+
+CCutilProfile::CReadOnce::~CReadOnce() { m_profile.m_held.image = m_previous; }
+
+std::string CCutilProfile::ReadKey(std::string_view section, std::string_view key, std::size_t limit) const
+{
+    return m_held.image ? Read(*m_held.image, section, key, limit) : Read(m_profilePath, section, key, limit);
+}
+
+const CIniFileImage& CCutilProfile::Image(CIniFileImage& local) const
+{
+    if (m_held.image)
+        return *m_held.image;
+    local.Load(m_profilePath);
+    return local;
+}
 
 bool CCutilProfile::MakeBrnFolPath(std::string_view branch, std::string& folder) const
 {
@@ -345,17 +363,17 @@ void CCutilProfile::GetPGMFile(CWordArray& files) const
 
 void CCutilProfile::GetDataFiles(CWordArray& files) const
 {
-    AppendWords(Read(m_profilePath, kSctFileInf, "DATAFILES", kListLimit), files);
+    AppendWords(ReadKey(kSctFileInf, "DATAFILES", kListLimit), files);
 }
 
 void CCutilProfile::GetMemoryFile(CWordArray& files) const
 {
-    AppendWords(Read(m_profilePath, kSctFileInf, "MEMORY", kListLimit), files);
+    AppendWords(ReadKey(kSctFileInf, "MEMORY", kListLimit), files);
 }
 
 void CCutilProfile::GetPGMIcon(CWordArray& icons) const
 {
-    AppendWords(Read(m_profilePath, kSctFileInf, "PGMICONS", kListLimit), icons);
+    AppendWords(ReadKey(kSctFileInf, "PGMICONS", kListLimit), icons);
 }
 
 bool CCutilProfile::SetPGMIcon(const CWordArray& icons) const
@@ -372,7 +390,8 @@ bool CCutilProfile::SetPGMIcon(const CWordArray& icons) const
 
 void CCutilProfile::GetPGMFileTitles(CTitleList& titles) const
 {
-    ReadTitles(m_profilePath, kSctPgmFiles, titles);
+    CIniFileImage local;
+    ReadTitles(Image(local), kSctPgmFiles, titles);
 }
 
 bool CCutilProfile::SetPGMFileTitles(const CTitleList& titles) const
@@ -382,7 +401,8 @@ bool CCutilProfile::SetPGMFileTitles(const CTitleList& titles) const
 
 void CCutilProfile::GetPGMIconTitles(CTitleList& titles) const
 {
-    ReadTitles(m_profilePath, kSctIconTitle, titles);
+    CIniFileImage local;
+    ReadTitles(Image(local), kSctIconTitle, titles);
 }
 
 bool CCutilProfile::SetPGMIconTitles(const CTitleList& titles) const
@@ -392,7 +412,8 @@ bool CCutilProfile::SetPGMIconTitles(const CTitleList& titles) const
 
 void CCutilProfile::GetFieldTitle(CTitleList& titles) const
 {
-    ReadTitles(m_profilePath, kSctFieldTitles, titles);
+    CIniFileImage local;
+    ReadTitles(Image(local), kSctFieldTitles, titles);
 }
 
 bool CCutilProfile::SetFieldTitle(const CTitleList& titles) const
@@ -404,7 +425,7 @@ bool CCutilProfile::GetPGMFileTitle(std::string_view file, std::string& title) c
 {
     std::string number;
     GetFileNum(GetFileName(file), number);
-    title = number.empty() ? std::string() : Read(m_profilePath, kSctPgmFiles, number, kTitleLimit);
+    title = number.empty() ? std::string() : ReadKey(kSctPgmFiles, number, kTitleLimit);
     return !title.empty();
 }
 
@@ -412,7 +433,7 @@ bool CCutilProfile::GetPGMIconTitle(std::string_view file, std::string& title) c
 {
     std::string number;
     GetFileNum(GetFileName(file), number);
-    title = number.empty() ? std::string() : Read(m_profilePath, kSctIconTitle, number, kTitleLimit);
+    title = number.empty() ? std::string() : ReadKey(kSctIconTitle, number, kTitleLimit);
     return !title.empty();
 }
 
@@ -422,7 +443,7 @@ bool CCutilProfile::GetXZFileTitle(std::string_view file, std::string& title) co
     CFileInf inf;
     if (!GetFileInf(file, inf) || (inf.kind != FILEINF_KIND_XZTEXT && inf.kind != FILEINF_KIND_XZTITLE))
         return false;
-    title = Read(m_profilePath, kSctXzFiles, Num("%03d", inf.fileNo + 10), kTitleLimit);
+    title = ReadKey(kSctXzFiles, Num("%03d", inf.fileNo + 10), kTitleLimit);
     return !title.empty();
 }
 
@@ -492,14 +513,15 @@ bool CCutilProfile::GetFileInf(std::string_view file, CFileInf& inf) const
 
 void CCutilProfile::GetFieldInf(std::string_view key, CWordArray& ids) const
 {
-    AppendWords(Read(m_profilePath, kSctFieldInf, key, kListLimit), ids);
+    AppendWords(ReadKey(kSctFieldInf, key, kListLimit), ids);
 }
 
 // ---- fields -----------------------------------------------------------------------------------
 
 void CCutilProfile::GetPGMField(std::string_view file, CFieldList& fields)
 {
-    ReadFields(m_profilePath, GetFileName(file), FieldView::Shown, m_allFields != 0, fields, &m_bitFieldIds);
+    CIniFileImage local;
+    ReadFields(Image(local), GetFileName(file), FieldView::Shown, m_allFields != 0, fields, &m_bitFieldIds);
 }
 
 void CCutilProfile::GetPGMField(int fileNo, CFieldList& fields)
@@ -510,7 +532,8 @@ void CCutilProfile::GetPGMField(int fileNo, CFieldList& fields)
 
 void CCutilProfile::GetPGMField2(std::string_view file, CFieldList& fields) const
 {
-    ReadFields(m_profilePath, GetFileName(file), FieldView::All, false, fields, nullptr);
+    CIniFileImage local;
+    ReadFields(Image(local), GetFileName(file), FieldView::All, false, fields, nullptr);
 }
 
 void CCutilProfile::GetPGMField2(int fileNo, CFieldList& fields) const

@@ -6,7 +6,9 @@
 //
 // Every operation reads the file afresh when it starts and keeps nothing but the few members
 // below between calls; every write is on disk when the call returns. The object is meant to
-// live as long as one screen or one open document.
+// live as long as one screen or one open document. A caller that asks many questions at once
+// (opening a programming file: its kind, fields and bit fields) holds a CReadOnce meanwhile, so
+// that they are all answered from one reading of the file.
 
 #include "CField.h"
 #include "CFileInf.h"
@@ -15,6 +17,7 @@
 #include "JexTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,24 @@ public:
 
     CCutilProfile(const CCutilProfile&) = default;
     CCutilProfile& operator=(const CCutilProfile&) = default;
+
+    // While it lives, this object's reads of the programming files' descriptions (kinds, titles,
+    // fields, bit fields, tax tables) are answered from one reading of the file made when it
+    // was created. Writes still
+    // go to the file and are not seen by those reads until it ends; hold one only for a run of
+    // reads. A copy of the profile made meanwhile reads the file as usual.
+    class CReadOnce {
+    public:
+        explicit CReadOnce(const CCutilProfile& profile);
+        ~CReadOnce();
+        CReadOnce(const CReadOnce&) = delete;
+        CReadOnce& operator=(const CReadOnce&) = delete;
+
+    private:
+        const CCutilProfile& m_profile;
+        const CIniFileImage* m_previous;
+        std::unique_ptr<CIniFileImage> m_image;
+    };
 
     // Largest profile the suite accepts without a warning.
     static constexpr std::uintmax_t kMaxProfileSize = 65536;
@@ -182,10 +203,23 @@ public:
 
 private:
     bool WriteFields(std::string_view file, CFieldList& fields, bool withShown) const;
+    // One key of this profile, from the held reading when there is one.
+    std::string ReadKey(std::string_view section, std::string_view key, std::size_t limit = std::size_t(-1)) const;
+    // The held reading, or the file read into local.
+    const CIniFileImage& Image(CIniFileImage& local) const;
+
+    // The reading a CReadOnce holds; never copied with the object.
+    struct CHeldImage {
+        const CIniFileImage* image = nullptr;
+        CHeldImage() = default;
+        CHeldImage(const CHeldImage&) {}
+        CHeldImage& operator=(const CHeldImage&) { return *this; }
+    };
 
     std::int32_t m_allFields = 0;
     std::int32_t m_recCount = -1;
     std::int32_t m_special = 0;
     std::vector<std::int32_t> m_bitFieldIds;
     std::string m_profilePath;
+    mutable CHeldImage m_held;
 };

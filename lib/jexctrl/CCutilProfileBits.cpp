@@ -86,7 +86,7 @@ void ReadSpecialLayouts(const CIniFileImage& image, const std::vector<std::int32
 
 bool CCutilProfile::IsBitInfoExists(std::string_view file, CFieldList& fields) const
 {
-    if (!Read(m_profilePath, BitInfoSection(SectionOf(file)), kKeyBitFields, kListLimit).empty())
+    if (!ReadKey(BitInfoSection(SectionOf(file)), kKeyBitFields, kListLimit).empty())
         return true;
     // Without a description the fields cannot be shown as switches: they become plain numbers.
     for (const auto& field : fields)
@@ -102,7 +102,7 @@ bool CCutilProfile::IsSpecialBITFile(std::string_view file)
     const std::string section = SectionOf(file);
     // The last two digits of the four-digit section number, compared as they are written.
     const std::string lastTwo = section.size() >= 8 ? section.substr(6, 2) : std::string();
-    const std::string list = Read(m_profilePath, kSctFileInf, kKeySpecialFiles, kListLimit);
+    const std::string list = ReadKey(kSctFileInf, kKeySpecialFiles, kListLimit);
     if (lastTwo.empty() || list.empty())
         return false;
     CStringList items;
@@ -117,10 +117,8 @@ bool CCutilProfile::IsSpecialBITFile(std::string_view file)
 // makes; a count the profile does not hold (missing, or not this one) is refused.
 bool CCutilProfile::CheckRecCount(int recCount, std::string_view file)
 {
-    int records = 0;
-    if (recCount < 0 ||
-        !CCtrlCmn().GetIniFileValue(m_profilePath, BitInfoSection(SectionOf(file)), kKeyNumRecords, records) ||
-        records != recCount)
+    const std::string records = ReadKey(BitInfoSection(SectionOf(file)), kKeyNumRecords);
+    if (recCount < 0 || records.empty() || JexAtoi(records) != recCount)
         return false;
     m_recCount = recCount;
     return true;
@@ -129,8 +127,8 @@ bool CCutilProfile::CheckRecCount(int recCount, std::string_view file)
 bool CCutilProfile::GetBITField(std::string_view file, CBitField& model, const CFieldList& fields) const
 {
     const std::string section = SectionOf(file);
-    CIniFileImage image;
-    image.Load(m_profilePath);
+    CIniFileImage local;
+    const CIniFileImage& image = Image(local);
     const std::string list = Read(image, BitInfoSection(section), kKeyBitFields, kListLimit);
     if (list.empty())
         return false;
@@ -165,16 +163,16 @@ bool CCutilProfile::GetBITField(std::string_view file, CBitField& model, const C
 
 void CCutilProfile::GetNibbleAttributes(int digit, int layout, CBitField& model, std::string_view section) const
 {
-    CIniFileImage image;
-    image.Load(m_profilePath);
+    CIniFileImage local;
+    const CIniFileImage& image = Image(local);
     ReadNibbles(image, digit, layout, model, section);
 }
 
 bool CCutilProfile::GetSpecialBITFieldValues(const std::vector<std::int32_t>& ids, std::string_view section,
                                              CBitField& model, const CFieldList& fields) const
 {
-    CIniFileImage image;
-    image.Load(m_profilePath);
+    CIniFileImage local;
+    const CIniFileImage& image = Image(local);
     ReadSpecialLayouts(image, ids, Upper(section), model, fields);
     return true;
 }

@@ -49,7 +49,7 @@ constexpr std::int32_t kBPFieldId = 9;
 
 int CCutilProfile::GetScreenType(std::string_view file) const
 {
-    const std::string type = Read(m_profilePath, GetFileName(file), "SCREEN_TYPE", kFieldLimit);
+    const std::string type = ReadKey(GetFileName(file), "SCREEN_TYPE", kFieldLimit);
     if (EqualNoCase(type, "TAX"))
         return 1;
     if (EqualNoCase(type, "BITMAP"))
@@ -63,7 +63,7 @@ bool CCutilProfile::GetBmpSize(std::string_view file, int& width, int& height) c
 {
     if (GetScreenType(file) != 2)
         return false;
-    const std::string dots = Read(m_profilePath, GetFileName(file), "DOTS");
+    const std::string dots = ReadKey(GetFileName(file), "DOTS");
     const std::size_t comma = dots.find(',');
     width = JexAtoi(std::string_view(dots).substr(0, comma));
     height = comma == std::string::npos ? 0 : JexAtoi(std::string_view(dots).substr(comma + 1));
@@ -72,7 +72,7 @@ bool CCutilProfile::GetBmpSize(std::string_view file, int& width, int& height) c
 
 int CCutilProfile::GetRateForm(std::string_view file) const
 {
-    return JexAtoi(AfterFirstComma(Read(m_profilePath, GetFileName(file), "RATEFORM")));
+    return JexAtoi(AfterFirstComma(ReadKey(GetFileName(file), "RATEFORM")));
 }
 
 int CCutilProfile::GetBPCount(std::string_view) const
@@ -85,7 +85,7 @@ int CCutilProfile::GetBPCount(std::string_view) const
 bool CCutilProfile::SetBPCount(std::string_view file, int count) const
 {
     const std::string section = GetFileName(file);
-    const std::string value = Read(m_profilePath, section, "BP");
+    const std::string value = ReadKey(section, "BP");
     const std::size_t first = value.find(',');
     const std::size_t second = first == std::string::npos ? first : value.find(',', first + 1);
     if (second == std::string::npos)
@@ -99,24 +99,24 @@ bool CCutilProfile::SetBPCount(std::string_view file, int count) const
 
 bool CCutilProfile::GetBPS(std::string_view file) const
 {
-    return !Read(m_profilePath, GetFileName(file), "BPS").empty();
+    return !ReadKey(GetFileName(file), "BPS").empty();
 }
 
 int CCutilProfile::GetBPSNum(std::string_view file) const
 {
-    const std::string value = Read(m_profilePath, GetFileName(file), "BPS");
+    const std::string value = ReadKey(GetFileName(file), "BPS");
     return JexAtoi(std::string_view(value).substr(0, value.find(',')));
 }
 
 int CCutilProfile::GetBPSCount(std::string_view file) const
 {
-    return JexAtoi(AfterFirstComma(Read(m_profilePath, GetFileName(file), "BPS")));
+    return JexAtoi(AfterFirstComma(ReadKey(GetFileName(file), "BPS")));
 }
 
 bool CCutilProfile::SetBPSCount(std::string_view file, int count) const
 {
     const std::string section = GetFileName(file);
-    const std::string value = Read(m_profilePath, section, "BPS");
+    const std::string value = ReadKey(section, "BPS");
     const std::size_t last = value.rfind(',');
     const std::string head = last == std::string::npos ? std::string() : value.substr(0, last + 1);
     const std::string updated = head + std::to_string(count);
@@ -128,8 +128,8 @@ bool CCutilProfile::SetBPSCount(std::string_view file, int count) const
 void CCutilProfile::GetTaxTable(std::string_view file, CFieldList& fields) const
 {
     const std::string section = GetFileName(file);
-    CIniFileImage image;
-    image.Load(m_profilePath);
+    CIniFileImage local;
+    const CIniFileImage& image = Image(local);
     for (std::size_t k = 0; k < kTaxKeys.size(); ++k) {
         const TaxKey& tax = kTaxKeys[k];
         const std::string value = Read(image, section, tax.key, kFieldLimit);
@@ -175,7 +175,7 @@ bool CCutilProfile::SetTaxTable(std::string_view file, std::string_view key, std
     if (key.empty() || label.find(',') != std::string_view::npos)
         return false;
     const std::string section = GetFileName(file);
-    const std::string value = Read(m_profilePath, section, key);
+    const std::string value = ReadKey(section, key);
     const std::size_t last = value.rfind(',');
     const std::string updated =
         (last == std::string::npos ? std::string() : value.substr(0, last + 1)) + std::string(label);

@@ -3,30 +3,107 @@
 #include "JexPath.h"
 #include "detail/IniText.h"
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
+
+// The image keeps the file's bytes and one flat table of views into them: no string or node per
+// key, so that loading a model profile of some hundred keys costs little more than reading it.
+// Sections and keys are found through an open-addressing index over that table, by a hash of
+// their lower-case names.
 
 namespace {
 
-struct Key {
+constexpr std::uint32_t kNoSection = ~std::uint32_t(0);
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// FNV-1a over the lower-case name, mixed with the section the name belongs to.
+std::uint32_t HashName(std::uint32_t section, std::string_view name)
+{
+    std::uint32_t h = 2166136261u ^ (section * 0x9E3779B9u);
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(Lower(c));
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+// A section header (section == kNoSection, number: its place among the headers) or a key of the
+// section with that number.
+struct Entry {
+    std::uint32_t section;
+    std::uint32_t number;
+    std::uint32_t hash;
+    std::string_view name;
     std::string_view value;
     bool hasValue;
 };
-
-struct Section {
-    std::unordered_map<std::string, Key> keys;  // by lookup name; the first line of a name
-};
-
-constexpr std::size_t kNone = ~std::size_t(0);
 
 } // namespace
 
 struct CIniFileImage::Data {
     std::string bytes;
-    std::vector<Section> sections;
-    std::unordered_map<std::string, std::size_t> byName;  // lower-case name -> first section
-    std::size_t current = kNone;  // the section whose keys are being read
+    std::vector<Entry> entries;           // headers and keys in file order
+    std::vector<std::uint32_t> index;     // entry number + 1, 0 for a free slot
+    std::uint32_t sections = 0;           // sections seen, duplicates included
+    std::uint32_t current = kNoSection;   // number of the section whose keys are being read
+
+    // The entry of a name (entry number + 1), or 0.
+    std::uint32_t Find(std::uint32_t section, std::string_view name) const;
+    const Entry* FindKey(std::string_view section, std::string_view key) const;
+    void BuildIndex();
 };
+
+std::uint32_t CIniFileImage::Data::Find(std::uint32_t section, std::string_view name) const
+{
+    if (index.empty())
+        return 0;
+    const std::uint32_t hash = HashName(section, name);
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t n = index[slot];
+        if (n == 0)
+            return 0;
+        const Entry& e = entries[n - 1];
+        if (e.hash == hash && e.section == section && SameName(e.name, name))
+            return n;
+    }
+}
+
+// Only the first section of a name, and in it the first key of a name, is ever read: a later one
+// is left out of the index.
+void CIniFileImage::Data::BuildIndex()
+{
+    std::size_t size = 16;
+    while (size < entries.size() * 2)
+        size *= 2;
+    index.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        const Entry& e = entries[n];
+        std::size_t slot = e.hash & mask;
+        bool taken = false;
+        for (; index[slot] != 0; slot = (slot + 1) & mask) {
+            const Entry& other = entries[index[slot] - 1];
+            if (other.hash == e.hash && other.section == e.section && SameName(other.name, e.name)) {
+                taken = true;
+                break;
+            }
+        }
+        if (!taken)
+            index[slot] = static_cast<std::uint32_t>(n + 1);
+    }
+}
 
 CIniFileImage::CIniFileImage() : m_data(std::make_unique<Data>()) {}
 CIniFileImage::~CIniFileImage() = default;
@@ -45,35 +122,39 @@ void CIniFileImage::Parse(std::string bytes)
 {
     m_data = std::make_unique<Data>();
     m_data->bytes = std::move(bytes);
+    m_data->entries.reserve(m_data->bytes.size() / 16 + 16);
     IniText::WalkCalls calls{
         [](void* context, std::string_view name) {
             Data& d = *static_cast<Data*>(context);
-            auto added = d.byName.try_emplace(IniText::LookupName(name), d.sections.size()).second;
-            // A later section of the same name is never read; its keys are passed over.
-            d.current = added ? d.sections.size() : kNone;
-            if (added)
-                d.sections.emplace_back();
+            d.current = d.sections++;
+            d.entries.push_back({kNoSection, d.current, HashName(kNoSection, name), name, {}, false});
         },
         [](void* context, std::string_view name, std::string_view value, bool hasValue) {
             Data& d = *static_cast<Data*>(context);
-            if (d.current != kNone)
-                d.sections[d.current].keys.try_emplace(IniText::LookupName(name), Key{value, hasValue});
+            if (d.current != kNoSection)
+                d.entries.push_back({d.current, 0, HashName(d.current, name), name, value, hasValue});
         },
     };
     IniText::Walk(m_data->bytes, calls, m_data.get());
+    m_data->BuildIndex();
+}
+
+const Entry* CIniFileImage::Data::FindKey(std::string_view section, std::string_view key) const
+{
+    const std::uint32_t header = Find(kNoSection, IniText::LookupName(section));
+    if (header == 0)
+        return nullptr;
+    const std::uint32_t n = Find(entries[header - 1].number, IniText::LookupName(key));
+    return n == 0 ? nullptr : &entries[n - 1];
 }
 
 bool CIniFileImage::GetIniFileString(std::string_view section, std::string_view key, std::string& text) const
 {
     text.clear();
-    auto s = m_data->byName.find(IniText::LookupName(section));
-    if (s == m_data->byName.end())
+    const Entry* e = m_data->FindKey(section, key);
+    if (!e || !e->hasValue)
         return false;
-    const Section& sec = m_data->sections[s->second];
-    auto k = sec.keys.find(IniText::LookupName(key));
-    if (k == sec.keys.end() || !k->second.hasValue)
-        return false;
-    text.assign(IniText::ReaderValue(k->second.value));
+    text.assign(IniText::ReaderValue(e->value));
     return !text.empty();
 }
 
@@ -94,5 +175,5 @@ void CIniFileImage::GetIniFileKeyList(std::string_view section, CStringList& key
 
 bool CIniFileImage::HasSection(std::string_view section) const
 {
-    return m_data->byName.count(IniText::LookupName(section)) != 0;
+    return m_data->Find(kNoSection, IniText::LookupName(section)) != 0;
 }

@@ -194,6 +194,8 @@ int main(int argc, char** argv)
     const std::string root = JexBenchTempFolder();
     g_files[0] = MakePluFile(root, 20000);
     g_files[1] = MakePluFile(root, 200000);
+    // The files just written go to disk now, not while the reads are timed.
+    ::sync();
 
     // Peak heap of one open of each file, measured before any benchmark state exists.
     int failed = 0;

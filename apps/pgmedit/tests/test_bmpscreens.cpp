@@ -173,8 +173,9 @@ TEST_F(BmpScreenTest, DemoFilesOpenInTheirOwnEditors)
         ASSERT_TRUE(window) << c.file;
         EXPECT_EQ(window->objectName(), c.frame) << c.file;
         EXPECT_EQ(window->windowTitle(), c.title) << c.file;
-        if (auto* pgm = qobject_cast<CPgmFrame*>(window.get()))
+        if (auto* pgm = qobject_cast<CPgmFrame*>(window.get())) {
             EXPECT_EQ(pgm->Document().IsSpecialBitFile(), std::string(c.file) == "FILE022P.TXT");
+        }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         boxes.QueueAnswer(QMessageBox::No);  // the tax editor asks to save on closing
         window->close();

@@ -448,6 +448,43 @@ TEST_F(ProfileTest, AProfileChangedByAnotherProgramIsSeenAtTheNextCall)
     EXPECT_EQ(files, CWordArray{42});
 }
 
+// Opening a file asks many questions at once: while a CReadOnce lives they are all answered from
+// the reading it made, the same answers the file gives; afterwards, and in a copy of the profile
+// made meanwhile, each call reads the file again.
+TEST_F(ProfileTest, ReadOnceAnswersFromOneReadingUntilItEnds)
+{
+    CFieldList before;
+    m_profile.GetPGMField("FILE001P.TXT", before);
+    {
+        const CCutilProfile::CReadOnce once(m_profile);
+        WriteProfile("[FILE0001]\r\nF01N=1,P\r\nF01L=8\r\n[PGMFILES]\r\n042=New\r\n");
+        CFieldList fields;
+        m_profile.GetPGMField("FILE001P.TXT", fields);
+        EXPECT_EQ(Numbers(fields), Numbers(before));
+        CFileInf inf;
+        EXPECT_TRUE(m_profile.GetFileInf("FILE101P.DAT", inf));
+        std::string title;
+        EXPECT_TRUE(m_profile.GetPGMFileTitle("FILE002P.TXT", title));
+        EXPECT_EQ(title, "Department");
+        int width = 0, height = 0;
+        EXPECT_TRUE(m_profile.GetBmpSize("FILE101P.DAT", width, height));
+        EXPECT_EQ(width, 576);
+
+        const CCutilProfile copy(m_profile);
+        CWordArray files;
+        copy.GetPGMFile(files);
+        EXPECT_EQ(files, CWordArray{42});
+        fields.clear();
+        copy.GetPGMField2("FILE001P.TXT", fields);
+        EXPECT_EQ(Numbers(fields), std::vector<int>{1});
+    }
+    CFieldList after;
+    m_profile.GetPGMField("FILE001P.TXT", after);
+    EXPECT_EQ(Numbers(after), std::vector<int>{1});
+    std::string title;
+    EXPECT_FALSE(m_profile.GetPGMFileTitle("FILE002P.TXT", title));
+}
+
 // ---- screen types, tax tables, break points -------------------------------------------------
 
 TEST_F(ProfileTest, ScreenTypeBitmapSizeAndRateForm)

@@ -193,6 +193,31 @@ TEST(IniImage, LoadsOnceAndListsKeys)
     EXPECT_EQ(value, 0);
 }
 
+// A profile-sized file and more: every key of every section is found with its own value, whatever
+// the case it is asked in, and a name is never found in a section that does not hold it.
+TEST(IniImage, ManySectionsWithTheSameKeyNames)
+{
+    std::string bytes;
+    for (int s = 0; s < 300; ++s) {
+        bytes += "[FILE" + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < (s % 7) * 10; ++k)
+            bytes += "F" + std::to_string(k) + "N=" + std::to_string(s * 1000 + k) + "\r\n";
+    }
+    CIniFileImage image;
+    image.Parse(bytes);
+    for (int s = 0; s < 300; ++s) {
+        const std::string section = (s % 2 ? "file" : "FILE") + std::to_string(s);
+        for (int k = 0; k < 70; ++k) {
+            const std::string key = (k % 3 ? "f" : "F") + std::to_string(k) + (k % 2 ? "n" : "N");
+            std::string value;
+            const bool held = k < (s % 7) * 10;
+            ASSERT_EQ(image.GetIniFileString(section, key, value), held) << section << " " << key;
+            ASSERT_EQ(value, held ? std::to_string(s * 1000 + k) : "") << section << " " << key;
+        }
+    }
+    EXPECT_FALSE(image.HasSection("FILE300"));
+}
+
 } // namespace
 
 namespace {
