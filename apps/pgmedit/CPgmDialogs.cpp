@@ -6,6 +6,7 @@
 #include "CJexMsgBox.h"
 #include "JexDisplayText.h"
 #include "JexFunc.h"
+#include "PgmStartup.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -93,7 +94,7 @@ void CPgmFileDlg::OnLbnSelchangeListFile()
     m_titlePane->setText(JexToDisplay(title));
     const std::string path = m_folder + "/" + name;
     std::string comment;
-    GetComment(path, comment, CCutilProfile().GetScreenType(name));
+    comment = PgmFileComment(path, CCutilProfile().GetScreenType(name));
     m_editComment->setPlainText(JexToDisplay(comment));
 }
 

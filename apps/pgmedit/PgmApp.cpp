@@ -114,7 +114,7 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
             return nullptr;
         path = folder + "/" + dialog.FileName();
         comment = dialog.Comment();
-        GetComment(path, listedComment, profile.GetScreenType(path));
+        listedComment = PgmFileComment(path, profile.GetScreenType(path));
     }
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);

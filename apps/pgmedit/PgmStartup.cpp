@@ -1,12 +1,16 @@
 #include "PgmStartup.h"
 
+#include "CBmpDoc.h"
 #include "CCutilProfile.h"
 #include "CDefScrInfo.h"
+#include "EcrTextFile.h"
+#include "JexFunc.h"
 #include "JexTypes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +66,26 @@ PgmDocKind PgmDocKindFor(int screenType)
     default:
         return PgmDocKind::None;
     }
+}
+
+std::string PgmFileComment(const std::string& path, int screenType)
+{
+    std::string comment;
+    if (PgmDocKindFor(screenType) != PgmDocKind::Logo || !BmpLogo::HasSuffix(path) || BmpLogo::IsDatName(path)) {
+        GetComment(path, comment, screenType);
+        return comment;
+    }
+    // A logo bitmap is small; anything far larger is not one the editor opens.
+    constexpr std::uintmax_t kLargest = 64ull << 20;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::string bytes;
+    if (error || size > kLargest || EcrText::ReadWholeFile(path, bytes) != EcrText::Error::None)
+        return comment;
+    const BmpLogo::ReadResult read = BmpLogo::ReadBitmap(bytes);
+    if (read.error == BmpLogo::ReadError::None)
+        comment = read.comment;
+    return comment;
 }
 
 const char* PgmDocKindTitle(PgmDocKind kind)

@@ -24,6 +24,10 @@ PgmCommandLine ParsePgmCommandLine(const std::vector<std::string>& args);
 // The editors, chosen by the profile's screen type of the file.
 enum class PgmDocKind { Program, TaxTable, Logo, None };
 PgmDocKind PgmDocKindFor(int screenType);
+// The comment the file dialog shows for a file of that screen type. A logo's bitmap file keeps
+// its comment between its colour table and its dots, so it is read there (empty for a bitmap the
+// logo editor cannot read); every other file, a ".DAT" logo included, through GetComment.
+std::string PgmFileComment(const std::string& path, int screenType);
 // The main window's caption for a kind ("" for None).
 const char* PgmDocKindTitle(PgmDocKind kind);
 

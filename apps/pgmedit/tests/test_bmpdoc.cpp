@@ -3,6 +3,7 @@
 // keeps, and bitmaps and logos that cannot be read.
 
 #include "CBmpDoc.h"
+#include "PgmStartup.h"
 #include "TestDir.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,37 @@ TEST_F(BmpDocTest, CommentGoesIntoBothForms)
     const std::string dat = TestDir::Read(Path(".DAT"));
     EXPECT_EQ(BmpLogo::ReadDat(dat, 256, 64).comment, std::string(123, 'c'));
     EXPECT_EQ(dat.substr(123, 5), std::string("\0PIn\0", 5));
+}
+
+// The file dialog shows a logo's own comment, from either form, never the bitmap's header bytes;
+// a bitmap the editor cannot read shows none. Files of other kinds keep the common rule.
+TEST_F(BmpDocTest, FileDialogCommentOfEachForm)
+{
+    std::string grey = BmpLogo::WriteBitmap(Pattern(256, 64), "Grey");
+    grey[28] = 8;  // eight bits per dot
+    const struct {
+        const char* what;
+        const char* suffix;
+        std::string bytes;
+        int screenType;
+        std::string comment;
+    } cases[] = {
+        {"bitmap", ".BMP", BmpLogo::WriteBitmap(Pattern(256, 64), "Easter sale"), 2, "Easter sale"},
+        {"bitmap, lower-case suffix", ".bmp", BmpLogo::WriteBitmap(Pattern(256, 64), "Summer"), 2, "Summer"},
+        {"bitmap without comment", ".BMP", BmpLogo::WriteBitmap(Pattern(256, 64), ""), 2, ""},
+        {"bitmap that is not monochrome", ".BMP", grey, 2, ""},
+        {"no bitmap at all", ".BMP", "BM garbage", 2, ""},
+        {".DAT logo", ".DAT", BmpLogo::WriteDat(Pattern(256, 64), "Winter"), 2, "Winter"},
+        {"record file", ".TXT", "\"C\",\"Prices\"\r\n\"H\",\"MZ4150\"\r\n", 0, "Prices"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path(c.suffix);
+        TestDir::Write(path, c.bytes);
+        EXPECT_EQ(PgmFileComment(path, c.screenType), c.comment);
+        fs::remove(path);
+    }
+    EXPECT_EQ(PgmFileComment(Path(".BMP"), 2), "");
 }
 
 TEST_F(BmpDocTest, FilesThatCannotBeReadSayWhy)
