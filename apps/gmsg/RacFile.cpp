@@ -1,16 +1,14 @@
 #include "RacFile.h"
 
+#include "JexReplaceFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -115,44 +113,10 @@ RacPackResult RacPackFile(const std::filesystem::path& dataFile, const std::file
     std::ifstream in(dataFile, std::ios::binary);
     if (!in)
         return RacPackResult::TmpOpenError;
-
-    // A name of our own beside the package, so that the rename stays within one file system.
-    std::string partName = (rac.parent_path() / ("." + rac.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(partName.data());
-    if (fd < 0)
-        return RacPackResult::RacWriteError;
-    ::close(fd);
-    const std::filesystem::path part(partName);
-    const auto discard = [&part](RacPackResult result) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        return result;
-    };
-
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return discard(RacPackResult::RacWriteError);
+    // A package is some twenty kilobytes: it is made in memory and written in one replacement.
+    std::ostringstream out(std::ios::binary);
     const RacPackResult result = RacPackStreams(in, out);
     if (result != RacPackResult::Ok)
-        return discard(result);
-    out.flush();
-    out.close();
-    if (!out)
-        return discard(RacPackResult::RacWriteError);
-    // mkstemp gives 0600; the package is an ordinary file of the program folder.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(part.c_str(), 0666 & ~mask);
-    {
-        const int sync = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
-        if (sync >= 0) {
-            ::fsync(sync);
-            ::close(sync);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(part, rac, error);
-    if (error)
-        return discard(RacPackResult::RacWriteError);
-    return RacPackResult::Ok;
+        return result;
+    return JexReplaceFile(rac.string(), out.view()) ? RacPackResult::Ok : RacPackResult::RacWriteError;
 }

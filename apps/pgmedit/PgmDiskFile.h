@@ -31,7 +31,6 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static Stamp StampOf(const std::string& path);
-    static bool WriteAtomically(const std::string& path, std::string_view bytes);
 
     std::string m_path;
     Stamp m_stamp;

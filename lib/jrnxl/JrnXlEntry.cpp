@@ -1,5 +1,6 @@
 #include "JournalData.h"
 #include "JrnXlApi.h"
+#include "JexReplaceFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,34 +42,6 @@ bool ReadWhole(const char* path, std::string& bytes)
     return true;
 }
 
-// Writes beside the target under a temporary name and renames it over the target.
-bool WriteWhole(const std::string& path, const std::string& bytes)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        ok = put > 0;
-        if (ok)
-            done += std::size_t(put);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
-
 std::string ModelOf(const char* profile)
 {
     std::string name = profile;
@@ -93,5 +66,5 @@ extern "C" __attribute__((visibility("default"))) int JrnXl(const char* data, co
     const std::optional<std::string> text = JrnToText(bytes, ModelOf(profile));
     if (!text)
         return JRNXL_DAMAGED;
-    return WriteWhole(journal, *text) ? JRNXL_OK : JRNXL_NO_WRITE;
+    return JexReplaceFile(journal, *text) ? JRNXL_OK : JRNXL_NO_WRITE;
 }

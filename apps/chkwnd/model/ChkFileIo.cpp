@@ -1,5 +1,7 @@
 #include "ChkFileIo.h"
 
+#include "JexReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,27 +11,6 @@
 
 namespace ChkWnd {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string TempBeside(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "/." + name + ".XXXXXX";
-}
 
 void PutLe(std::string& out, unsigned value, int bytes)
 {
@@ -74,25 +55,10 @@ bool MakeFolders(const std::string& path)
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error)
 {
-    std::string temp = TempBeside(path);
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int saved = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        ::chmod(temp.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = std::strerror(saved);
-    }
-    return ok;
+    if (JexReplaceFile(path, bytes))
+        return true;
+    error = std::strerror(errno);
+    return false;
 }
 
 bool MoveOver(const std::string& source, const std::string& target, std::string& error)

@@ -212,3 +212,72 @@ TEST(StrFile, ReadBuffStaysInsideTheBufferAndWriteBuffWrites)
 }
 
 } // namespace
+
+#include "JexReplaceFile.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A new file takes the umask's share of 0666, a replaced one keeps its own bits, and through a
+// link the linked file is replaced while the link stays.
+TEST(JexReplaceFile, ModesAndLinks)
+{
+    TestDir dir;
+    const mode_t mask = ::umask(027);
+    EXPECT_TRUE(JexReplaceFile(dir / "new.bin", "one"));
+    ::umask(mask);
+    EXPECT_EQ(TestDir::Read(dir / "new.bin"), "one");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "new.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(::chmod((dir / "new.bin").c_str(), 0604), 0);
+    std::filesystem::create_symlink(dir / "new.bin", dir / "link.bin");
+    EXPECT_TRUE(JexReplaceFile(dir / "link.bin", std::string(100000, 'x')));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bin"));
+    EXPECT_EQ(TestDir::Read(dir / "new.bin"), std::string(100000, 'x'));
+    ASSERT_EQ(::stat((dir / "new.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"link.bin", "new.bin"}));
+}
+
+// A write that fails half way (the file size limit stands in for a full disk) and a folder that
+// is not there: false with the system's reason, the old file as it was, no temporary file left.
+TEST(JexReplaceFile, FailuresLeaveTheOldFile)
+{
+    TestDir dir;
+    ASSERT_TRUE(JexReplaceFile(dir / "keep.bin", "old bytes"));
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        errno = 0;
+        const bool written = JexReplaceFile(dir / "keep.bin", std::string(100000, 'n'));
+        const int error = errno;
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, EFBIG);
+    }
+    errno = 0;
+    EXPECT_FALSE(JexReplaceFile(dir / "missing/keep.bin", "new"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(TestDir::Read(dir / "keep.bin"), "old bytes");
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.bin"});
+}
+
+} // namespace

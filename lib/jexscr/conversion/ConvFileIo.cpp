@@ -1,5 +1,7 @@
 #include "ConvFileIo.h"
 
+#include "JexReplaceFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -21,12 +23,6 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
@@ -111,29 +107,7 @@ bool ConvFileExists(const std::string& path)
 
 bool ConvWriteFile(const std::string& path, std::string_view bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0)
-        return false;
-    ::fchmod(fd.get(), 0644);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    const bool synced = ::fsync(fd.get()) == 0;
-    const int raw = fd.release();
-    if (::close(raw) != 0 || !synced || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return JexReplaceFile(path, bytes);
 }
 
 bool ConvSamePath(std::string_view a, std::string_view b)
