@@ -36,10 +36,10 @@ public:
     CCutilProfile& operator=(const CCutilProfile&) = default;
 
     // While it lives, this object's reads of the programming files' descriptions (kinds, titles,
-    // fields, bit fields, tax tables) are answered from one reading of the file made when it
-    // was created. Writes still
-    // go to the file and are not seen by those reads until it ends; hold one only for a run of
-    // reads. A copy of the profile made meanwhile reads the file as usual.
+    // fields, bit fields, tax tables) are answered from one reading of the file made when it was
+    // created. Writes still read and change the file itself, and are not seen by those reads
+    // until it ends: hold one only for a run of reads. A copy of the profile made meanwhile
+    // reads the file as usual.
     class CReadOnce {
     public:
         explicit CReadOnce(const CCutilProfile& profile);

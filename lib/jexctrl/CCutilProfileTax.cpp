@@ -85,7 +85,8 @@ int CCutilProfile::GetBPCount(std::string_view) const
 bool CCutilProfile::SetBPCount(std::string_view file, int count) const
 {
     const std::string section = GetFileName(file);
-    const std::string value = ReadKey(section, "BP");
+    // A change is made to what the file holds now, never to a held reading.
+    const std::string value = Read(m_profilePath, section, "BP");
     const std::size_t first = value.find(',');
     const std::size_t second = first == std::string::npos ? first : value.find(',', first + 1);
     if (second == std::string::npos)
@@ -116,7 +117,7 @@ int CCutilProfile::GetBPSCount(std::string_view file) const
 bool CCutilProfile::SetBPSCount(std::string_view file, int count) const
 {
     const std::string section = GetFileName(file);
-    const std::string value = ReadKey(section, "BPS");
+    const std::string value = Read(m_profilePath, section, "BPS");
     const std::size_t last = value.rfind(',');
     const std::string head = last == std::string::npos ? std::string() : value.substr(0, last + 1);
     const std::string updated = head + std::to_string(count);
@@ -175,7 +176,7 @@ bool CCutilProfile::SetTaxTable(std::string_view file, std::string_view key, std
     if (key.empty() || label.find(',') != std::string_view::npos)
         return false;
     const std::string section = GetFileName(file);
-    const std::string value = ReadKey(section, key);
+    const std::string value = Read(m_profilePath, section, key);
     const std::size_t last = value.rfind(',');
     const std::string updated =
         (last == std::string::npos ? std::string() : value.substr(0, last + 1)) + std::string(label);

@@ -485,6 +485,17 @@ TEST_F(ProfileTest, ReadOnceAnswersFromOneReadingUntilItEnds)
     EXPECT_FALSE(m_profile.GetPGMFileTitle("FILE002P.TXT", title));
 }
 
+// A change made while a reading is held starts from what the file holds then, not from the
+// held reading.
+TEST_F(ProfileTest, ChangesDuringAReadOnceStartFromTheFile)
+{
+    const CCutilProfile::CReadOnce once(m_profile);
+    WriteProfile("[FILE0050]\r\nSCREEN_TYPE=Tax\r\nBPS=9,1\r\nBP=13,1,60,Step\r\n");
+    ASSERT_TRUE(m_profile.SetBPSCount("FILE050P.TXT", 5));
+    EXPECT_EQ(Text(), "[FILE0050]\r\nSCREEN_TYPE=Tax\r\nBPS=9,5\r\nBP=13,1,60,Step\r\n");
+    EXPECT_EQ(m_profile.GetBPSNum("FILE050P.TXT"), 4);  // the held reading
+}
+
 // ---- screen types, tax tables, break points -------------------------------------------------
 
 TEST_F(ProfileTest, ScreenTypeBitmapSizeAndRateForm)
