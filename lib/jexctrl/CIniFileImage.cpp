@@ -1,5 +1,6 @@
 #include "CIniFileImage.h"
 
+#include "DefInfoText_p.h"
 #include "JexPath.h"
 #include "detail/IniText.h"
 
@@ -28,15 +29,6 @@ std::uint32_t HashName(std::uint32_t section, std::string_view name)
     return h;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 // A section header (section == kNoSection, number: its place among the headers) or a key of the
 // section with that number.
@@ -75,7 +67,7 @@ std::uint32_t CIniFileImage::Data::Find(std::uint32_t section, std::string_view 
         if (n == 0)
             return 0;
         const Entry& e = entries[n - 1];
-        if (e.hash == hash && e.section == section && SameName(e.name, name))
+        if (e.hash == hash && e.section == section && jexdef::EqualNoCase(e.name, name))
             return n;
     }
 }
@@ -95,7 +87,7 @@ void CIniFileImage::Data::BuildIndex()
         bool taken = false;
         for (; index[slot] != 0; slot = (slot + 1) & mask) {
             const Entry& other = entries[index[slot] - 1];
-            if (other.hash == e.hash && other.section == e.section && SameName(other.name, e.name)) {
+            if (other.hash == e.hash && other.section == e.section && jexdef::EqualNoCase(other.name, e.name)) {
                 taken = true;
                 break;
             }

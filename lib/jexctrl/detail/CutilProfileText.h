@@ -66,15 +66,7 @@ inline std::string Upper(std::string_view text)
     return out;
 }
 
-inline bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
+using jexdef::EqualNoCase;
 
 inline bool IsOff(std::string_view value) { return EqualNoCase(value, "OFF"); }
 
