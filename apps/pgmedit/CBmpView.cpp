@@ -241,11 +241,7 @@ bool CBmpFrame::AskToSave()
 {
     if (!m_doc->IsModified())
         return true;
-    const QString question = tr("Save changes to %1?").arg(JexToDisplay(m_doc->GetFileName()));
-    const auto answer = CJexMsgBox::Question(this, question, {},
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                             QMessageBox::Yes);
-    return answer == QMessageBox::No || (answer == QMessageBox::Yes && OnFileSave());
+    return PgmAskSaveChanges(this, m_doc->GetFileName(), [this] { return OnFileSave(); });
 }
 
 void CBmpFrame::OnFileOpen()

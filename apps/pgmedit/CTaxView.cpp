@@ -260,11 +260,7 @@ bool CTaxFrame::OnFileSave()
 void CTaxFrame::closeEvent(QCloseEvent* event)
 {
     if (m_doc->IsModified()) {
-        const QString question = tr("Save changes to %1?").arg(JexToDisplay(m_doc->GetFileName()));
-        const auto answer = CJexMsgBox::Question(this, question, {},
-                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                 QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnFileSave())) {
+        if (!PgmAskSaveChanges(this, m_doc->GetFileName(), [this] { return OnFileSave(); })) {
             event->ignore();
             return;
         }

@@ -92,3 +92,12 @@ bool PgmAskReplaceChangedFile(QWidget* owner, const std::string& fileName)
     return CJexMsgBox::Question(owner, question, {}, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
+
+bool PgmAskSaveChanges(QWidget* owner, const std::string& fileName, const std::function<bool()>& save)
+{
+    const QString question = QObject::tr("Save changes to %1?").arg(JexToDisplay(fileName));
+    const auto answer = CJexMsgBox::Question(owner, question, {},
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Yes);
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && save());
+}

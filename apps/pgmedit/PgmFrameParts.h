@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -24,5 +25,8 @@ void PgmShowPlaced(QMainWindow* frame);
 // Whether a file changed on disk by another program since it was opened is to be replaced by the
 // editor's changes: the operator is asked, No being the default.
 bool PgmAskReplaceChangedFile(QWidget* owner, const std::string& fileName);
+// Before the document goes (the window closes, another file opens): "Save changes to <file>?"
+// with Yes, No and Cancel. True when the editor may go on: No, or Yes and the save succeeded.
+bool PgmAskSaveChanges(QWidget* owner, const std::string& fileName, const std::function<bool()>& save);
 // Stores the window's place; the font value stored is left as it is.
 void PgmStorePlacement(QMainWindow* frame);
