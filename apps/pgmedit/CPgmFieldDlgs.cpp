@@ -3,6 +3,7 @@
 #include "CJexMsgBox.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
+#include "PgmFieldTyping.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -37,43 +38,6 @@ CPgmTypedEdit::CPgmTypedEdit(int type, int width, const CLeadBytes& leads, QWidg
         setAlignment(Qt::AlignRight);
 }
 
-bool CPgmTypedEdit::TypeChar(QChar ch)
-{
-    const std::string bytes = JexFromDisplay(QString(ch));
-    if (bytes.size() != 1) {
-        if (m_type != FIELD_CLASS_CHAR) {
-            CJexMsgBox::Beep();
-            return true;
-        }
-    } else {
-        char c = bytes[0];
-        switch (PgmRules::CheckChar(m_type, c, m_leads)) {
-        case PgmRules::CharVerdict::Refuse:
-            CJexMsgBox::Beep();
-            return true;
-        case PgmRules::CharVerdict::Control:
-            return false;
-        case PgmRules::CharVerdict::Accept:
-            ch = JexToDisplay(std::string_view(&c, 1)).at(0);
-            break;
-        }
-    }
-    if (m_overwrite && !hasSelectedText()) {
-        const int at = cursorPosition();
-        if (m_type == FIELD_CLASS_PRICE && at >= m_width) {
-            CJexMsgBox::Beep();
-            return true;
-        }
-        QString text = this->text();
-        text.replace(at, std::min<int>(1, int(text.size()) - at), QString(ch));
-        setText(text);
-        setCursorPosition(at + 1);
-    } else {
-        insert(QString(ch));
-    }
-    return true;
-}
-
 void CPgmTypedEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Insert) {
@@ -100,18 +64,8 @@ void CPgmTypedEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    // Text from elsewhere would pass the field's character rules by.
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    if (PgmTypeKey(*this, event, {m_type, m_width, m_leads, m_overwrite}))
         return;
-    const QString text = event->text();
-    if (!text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
-        bool handled = true;
-        for (const QChar ch : text)
-            handled = TypeChar(ch) && handled;
-        if (handled)
-            return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 

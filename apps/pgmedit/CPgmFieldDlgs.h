@@ -20,8 +20,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// An edit box that knows its field's type: it applies the character rules of the record view's
-// edit box. A bit field's box takes no typing at all; its value changes through the check list.
+// An edit box that knows its field's type: it types as the record view's edit box does
+// (PgmFieldTyping). A bit field's box takes no typing at all; its value changes through the
+// check list.
 class CPgmTypedEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -34,8 +35,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    bool TypeChar(QChar ch);
-
     int m_type;
     int m_width;
     CLeadBytes m_leads;

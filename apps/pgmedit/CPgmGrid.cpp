@@ -3,6 +3,7 @@
 #include "CJexMsgBox.h"
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
+#include "PgmFieldTyping.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -144,44 +145,7 @@ void CPgmEditBox::TypeText(const QString& text)
 
 bool CPgmEditBox::TypeChar(QChar ch)
 {
-    const std::string bytes = JexFromDisplay(QString(ch));
-    if (bytes.size() != 1) {
-        // A two-byte character goes only into character fields.
-        if (m_type != FIELD_CLASS_CHAR) {
-            CJexMsgBox::Beep();
-            return true;
-        }
-    } else {
-        char c = bytes[0];
-        switch (PgmRules::CheckChar(m_type, c, m_grid->State().Leads())) {
-        case PgmRules::CharVerdict::Refuse:
-            CJexMsgBox::Beep();
-            return true;
-        case PgmRules::CharVerdict::Control:
-            return false;
-        case PgmRules::CharVerdict::Accept:
-            ch = JexToDisplay(std::string_view(&c, 1)).at(0);
-            break;
-        }
-    }
-    if (m_grid->State().Overwrite() && !hasSelectedText()) {
-        const int at = cursorPosition();
-        if (m_type == FIELD_CLASS_PRICE && at >= m_width) {
-            CJexMsgBox::Beep();
-            return true;
-        }
-        QString text = this->text();
-        QString put(ch);
-        // A two-byte character overwritten by a one-byte one leaves a blank in its second place.
-        if (at < text.size() && JexFromDisplay(text.mid(at, 1)).size() > JexFromDisplay(put).size())
-            put += ' ';
-        text.replace(at, std::min<int>(1, int(text.size()) - at), put);
-        setText(text);
-        setCursorPosition(at + 1);
-    } else {
-        insert(QString(ch));
-    }
-    return true;
+    return PgmTypeChar(*this, ch, {m_type, m_width, m_grid->State().Leads(), m_grid->State().Overwrite()});
 }
 
 void CPgmEditBox::keyPressEvent(QKeyEvent* event)
@@ -202,18 +166,8 @@ void CPgmEditBox::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    // Text from elsewhere would pass the field's character rules by.
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    if (PgmTypeKey(*this, event, {m_type, m_width, m_grid->State().Leads(), m_grid->State().Overwrite()}))
         return;
-    const QString text = event->text();
-    if (!text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
-        bool handled = true;
-        for (const QChar ch : text)
-            handled = TypeChar(ch) && handled;
-        if (handled)
-            return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 
