@@ -6,21 +6,6 @@
 
 namespace PgmEdits {
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
-}  // namespace
-
 std::vector<BitEntry> BitEntries(const CBitField& bits, std::int32_t id, int record, int width)
 {
     std::vector<BitEntry> entries;
@@ -47,7 +32,7 @@ std::vector<bool> ChecksFromValue(const std::vector<BitEntry>& entries, std::str
         const std::size_t digit = static_cast<std::size_t>(entries[i].digit);
         if (digit >= value.size())
             continue;
-        const int nibble = HexValue(value[value.size() - 1 - digit]);
+        const int nibble = PgmRules::HexValue(value[value.size() - 1 - digit]);
         checks[i] = ((nibble >> entries[i].slot) & 1) != 0;
     }
     return checks;

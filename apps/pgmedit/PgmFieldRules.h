@@ -39,6 +39,8 @@ enum class Padding { Standard, Mz3900 };
 Padding PaddingFor(std::string_view ecrType);
 
 bool IsHexDigit(char c);
+// The value of a hexadecimal digit in either case; 0 for any other character.
+int HexValue(char c);
 bool IsHexType(int type);  // numeric, quantity, bit field and PLU code fields
 
 // The exact width characters that Set field writes for a value: character fields padded on the
