@@ -9,18 +9,6 @@
 
 namespace {
 
-void PutLe16(std::string& out, std::size_t at, std::uint32_t value)
-{
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutLe32(std::string& out, std::size_t at, std::uint32_t value)
-{
-    PutLe16(out, at, value & 0xFFFF);
-    PutLe16(out, at + 2, value >> 16);
-}
-
 // Largest pixel area read: far beyond any logo, small enough never to exhaust memory.
 constexpr std::uint64_t kMaxImageBytes = 64ull << 20;
 

@@ -12,18 +12,6 @@ std::uint32_t Le32(std::string_view b, std::size_t at)
     return Le16(b, at) | (Le16(b, at + 2) << 16);
 }
 
-void PutLe16(std::string& out, std::size_t at, std::uint32_t value)
-{
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutLe32(std::string& out, std::size_t at, std::uint32_t value)
-{
-    PutLe16(out, at, value & 0xFFFF);
-    PutLe16(out, at + 2, value >> 16);
-}
-
 // File header and information header of an uncompressed bitmap without colour table entries.
 std::string Headers(int width, int height, int bits, std::uint32_t offBits, std::uint32_t imageSize)
 {
@@ -42,6 +30,18 @@ std::string Headers(int width, int height, int bits, std::uint32_t offBits, std:
 }
 
 } // namespace
+
+void PutLe16(std::string& out, std::size_t at, std::uint32_t value)
+{
+    out[at] = static_cast<char>(value & 0xFF);
+    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutLe32(std::string& out, std::size_t at, std::uint32_t value)
+{
+    PutLe16(out, at, value & 0xFFFF);
+    PutLe16(out, at + 2, value >> 16);
+}
 
 bool ReadBmpHeaders(std::string_view bytes, BmpHeaders& out)
 {

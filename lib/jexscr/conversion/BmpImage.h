@@ -25,6 +25,10 @@ struct BmpHeaders {
     std::uint32_t clrUsed = 0;
 };
 
+// Little-endian numbers written into bytes already there, as the headers hold them.
+void PutLe16(std::string& out, std::size_t at, std::uint32_t value);
+void PutLe32(std::string& out, std::size_t at, std::uint32_t value);
+
 // The 14-byte file header and the 40-byte information header; false when fewer than 54 bytes
 // are there or the file does not start with "BM".
 bool ReadBmpHeaders(std::string_view bytes, BmpHeaders& out);
