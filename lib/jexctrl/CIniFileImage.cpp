@@ -16,19 +16,17 @@ namespace {
 
 constexpr std::uint32_t kNoSection = ~std::uint32_t(0);
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// FNV-1a over the lower-case name, mixed with the section the name belongs to.
+// FNV-1a over the name with its letters in upper case, mixed with the section the name
+// belongs to.
 std::uint32_t HashName(std::uint32_t section, std::string_view name)
 {
     std::uint32_t h = 2166136261u ^ (section * 0x9E3779B9u);
     for (char c : name) {
-        h ^= static_cast<unsigned char>(Lower(c));
+        h ^= static_cast<unsigned char>(jexdef::AsciiUpper(c));
         h *= 16777619u;
     }
     return h;
 }
-
 
 // A section header (section == kNoSection, number: its place among the headers) or a key of the
 // section with that number.
@@ -50,26 +48,31 @@ struct CIniFileImage::Data {
     std::uint32_t sections = 0;           // sections seen, duplicates included
     std::uint32_t current = kNoSection;   // number of the section whose keys are being read
 
+    // The index slot that holds the name, or the free slot where the probe for it ends.
+    std::size_t Slot(std::uint32_t hash, std::uint32_t section, std::string_view name) const;
     // The entry of a name (entry number + 1), or 0.
     std::uint32_t Find(std::uint32_t section, std::string_view name) const;
     const Entry* FindKey(std::string_view section, std::string_view key) const;
     void BuildIndex();
 };
 
+std::size_t CIniFileImage::Data::Slot(std::uint32_t hash, std::uint32_t section, std::string_view name) const
+{
+    const std::size_t mask = index.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; index[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& e = entries[index[slot] - 1];
+        if (e.hash == hash && e.section == section && jexdef::EqualNoCase(e.name, name))
+            break;
+    }
+    return slot;
+}
+
 std::uint32_t CIniFileImage::Data::Find(std::uint32_t section, std::string_view name) const
 {
     if (index.empty())
         return 0;
-    const std::uint32_t hash = HashName(section, name);
-    const std::size_t mask = index.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t n = index[slot];
-        if (n == 0)
-            return 0;
-        const Entry& e = entries[n - 1];
-        if (e.hash == hash && e.section == section && jexdef::EqualNoCase(e.name, name))
-            return n;
-    }
+    return index[Slot(HashName(section, name), section, name)];
 }
 
 // Only the first section of a name, and in it the first key of a name, is ever read: a later one
@@ -80,19 +83,10 @@ void CIniFileImage::Data::BuildIndex()
     while (size < entries.size() * 2)
         size *= 2;
     index.assign(size, 0);
-    const std::size_t mask = size - 1;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
-        std::size_t slot = e.hash & mask;
-        bool taken = false;
-        for (; index[slot] != 0; slot = (slot + 1) & mask) {
-            const Entry& other = entries[index[slot] - 1];
-            if (other.hash == e.hash && other.section == e.section && jexdef::EqualNoCase(other.name, e.name)) {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken)
+        const std::size_t slot = Slot(e.hash, e.section, e.name);
+        if (index[slot] == 0)
             index[slot] = static_cast<std::uint32_t>(n + 1);
     }
 }
