@@ -8,6 +8,7 @@
 #include "JexScrTest.h"
 #include "PgmApp.h"
 #include "TestDir.h"
+#include "PgmDemoFolder.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -38,22 +39,11 @@ CMonoPicture Stripes(int width, int height)
 
 class BmpScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldCwd = fs::current_path();
-        fs::copy(JEX_DEMO_DIR "/Base.ini", m_dir / "Base.ini");
-        fs::copy(JEX_DEMO_DIR "/Data", m_dir / "Data", fs::copy_options::recursive);
-        fs::current_path(m_dir.path());
-    }
     void TearDown() override
     {
         m_frame.reset();
-        fs::current_path(m_oldCwd);
     }
-    std::string Program(const char* name) const
-    {
-        return m_dir / (std::string("Data/ECR_Def/Eastgate/PROGRAM/") + name);
-    }
+    std::string Program(const char* name) const { return m_demo.Program(name); }
     CBmpFrame* Open(const std::string& path)
     {
         auto window = PgmStartEditor({path});
@@ -61,8 +51,8 @@ protected:
         return m_frame.get();
     }
 
-    TestDir m_dir;
-    fs::path m_oldCwd;
+    CPgmDemoFolder m_demo;
+    TestDir& m_dir = m_demo.dir;
     std::unique_ptr<CBmpFrame> m_frame;
 };
 

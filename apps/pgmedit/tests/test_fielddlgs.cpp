@@ -14,6 +14,7 @@
 #include "JexScrTest.h"
 #include "PgmApp.h"
 #include "TestDir.h"
+#include "PgmDemoFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,19 +36,11 @@ namespace fs = std::filesystem;
 
 class FieldDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldCwd = fs::current_path();
-        fs::copy(JEX_DEMO_DIR "/Base.ini", m_dir / "Base.ini");
-        fs::copy(JEX_DEMO_DIR "/Data", m_dir / "Data", fs::copy_options::recursive);
-        fs::current_path(m_dir.path());
-    }
     void TearDown() override
     {
         m_frame.reset();
-        fs::current_path(m_oldCwd);
     }
-    std::string Program(const char* name) const { return m_dir / (std::string("Data/ECR_Def/Eastgate/PROGRAM/") + name); }
+    std::string Program(const char* name) const { return m_demo.Program(name); }
 
     CPgmFrame* Open(const char* name)
     {
@@ -91,8 +84,8 @@ protected:
         m_expected.replace(span->begin, value.size(), value);
     }
 
-    TestDir m_dir;
-    fs::path m_oldCwd;
+    CPgmDemoFolder m_demo;
+    TestDir& m_dir = m_demo.dir;
     std::string m_path;
     std::string m_original;
     std::string m_expected;

@@ -10,6 +10,7 @@
 #include "JexScrTest.h"
 #include "PgmApp.h"
 #include "TestDir.h"
+#include "PgmDemoFolder.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -36,17 +37,12 @@ class PgmScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldCwd = fs::current_path();
-        fs::copy(JEX_DEMO_DIR "/Base.ini", m_dir / "Base.ini");
-        fs::copy(JEX_DEMO_DIR "/Data", m_dir / "Data", fs::copy_options::recursive);
-        fs::current_path(m_dir.path());
-        m_path = m_dir / "Data/ECR_Def/Eastgate/PROGRAM/FILE004P.TXT";
+        m_path = m_demo.Program("FILE004P.TXT");
         m_original = TestDir::Read(m_path);
     }
     void TearDown() override
     {
         m_frame.reset();
-        fs::current_path(m_oldCwd);
     }
 
     CPgmFrame* Open(bool allFields = false)
@@ -92,8 +88,8 @@ protected:
     }
     void Save() { m_frame->Action("actionSave")->trigger(); }
 
-    TestDir m_dir;
-    fs::path m_oldCwd;
+    CPgmDemoFolder m_demo;
+    TestDir& m_dir = m_demo.dir;
     std::string m_path;
     std::string m_original;
     std::string m_expected;

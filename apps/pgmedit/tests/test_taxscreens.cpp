@@ -7,6 +7,7 @@
 #include "PgmApp.h"
 #include "PgmStartup.h"
 #include "TestDir.h"
+#include "PgmDemoFolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,17 +28,12 @@ class TaxScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldCwd = fs::current_path();
-        fs::copy(JEX_DEMO_DIR "/Base.ini", m_dir / "Base.ini");
-        fs::copy(JEX_DEMO_DIR "/Data", m_dir / "Data", fs::copy_options::recursive);
-        fs::current_path(m_dir.path());
-        m_path = m_dir / "Data/ECR_Def/Eastgate/PROGRAM/FILE025P.TXT";
+        m_path = m_demo.Program("FILE025P.TXT");
         m_original = TestDir::Read(m_path);
     }
     void TearDown() override
     {
         m_frame.reset();
-        fs::current_path(m_oldCwd);
     }
     CTaxFrame* Open()
     {
@@ -61,8 +57,8 @@ protected:
         EXPECT_TRUE(driver.Done());
     }
 
-    TestDir m_dir;
-    fs::path m_oldCwd;
+    CPgmDemoFolder m_demo;
+    TestDir& m_dir = m_demo.dir;
     std::string m_path;
     std::string m_original;
     std::unique_ptr<CTaxFrame> m_frame;
