@@ -4,25 +4,12 @@
 // dots, and written in either form and read back it has the same dots and comment.
 
 #include "CBmpDoc.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-
-namespace {
-
-#define FUZZ_CHECK(cond)                                                             \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);   \
-            std::abort();                                                            \
-        }                                                                            \
-    } while (0)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

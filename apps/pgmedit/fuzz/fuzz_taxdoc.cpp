@@ -4,24 +4,11 @@
 // byte for byte as it was, and a packed record never reaches past its own line.
 
 #include "CTaxDoc.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-#define FUZZ_CHECK(cond)                                                             \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);   \
-            std::abort();                                                            \
-        }                                                                            \
-    } while (0)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

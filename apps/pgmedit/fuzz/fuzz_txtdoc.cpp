@@ -4,24 +4,15 @@
 // byte outside the written fields, and a search only reports matches inside the field.
 
 #include "CTxtDoc.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                             \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);   \
-            std::abort();                                                            \
-        }                                                                            \
-    } while (0)
 
 CFieldList Fields()
 {
