@@ -8,27 +8,12 @@
 # --answer-delay (BENCH_ANSWER_DELAY ms, default 20). With 0 they answer at once and the
 # figure shows how far the machine's own cores let the workers overlap.
 # Usage: bench_transfer.sh [build folder]    (build the targets Jex_Transfer and Jex_EcrSim first)
-set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source="$(cd "$here/../../.." && pwd)"
-build="${1:-${JEX_BUILD_DIR:-$("$source/scripts/build-dir.sh")}}"
-bin="$build/bin"
-for need in "$bin/Jex_Transfer" "$bin/Jex_EcrSim" "$bin/libJexNetlink.so"; do
-  [ -e "$need" ] || { echo "missing $need: build the targets Jex_Transfer and Jex_EcrSim first" >&2; exit 2; }
-done
+BENCH_NEEDS="Jex_Transfer Jex_EcrSim libJexNetlink.so"
+. "$source/lib/netlink/bench/bench_common.sh"
 runs="${BENCH_RUNS:-2}"
 delay="${BENCH_ANSWER_DELAY:-20}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/transferbench.XXXXXX")"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill -TERM "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-now() { date +%s.%N; }
 min() { if (( $(echo "$1 < $2" | bc -l) )); then echo "$1"; else echo "$2"; fi; }
 
 # The installation: the demo's base definition and model profiles, five branches made from
@@ -46,7 +31,7 @@ files=(1 2 3 4 5 6 7 12 22 24)
   for b in "${branches[@]}"; do printf '[%s]\r\nSTRING_DATETIME=2026,12,1,9,0,0\r\n' "$b"; done
 } > "$inst/Data/DefList.ini"
 sed -i "s/^ACTIVE_BRANCH=.*/ACTIVE_BRANCH=Bench1\r/" "$inst/Data/Orlak.ini"
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+port=$(free_port)
 index=0
 for b in "${branches[@]}"; do
   folder="$inst/Data/ECR_Def/$b"
@@ -87,7 +72,7 @@ run() {
       done
     done
   done
-  echo "$end - $start" | bc -l
+  elapsed "$start" "$end"
 }
 
 best1=999999

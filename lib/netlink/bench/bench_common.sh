@@ -1,13 +1,18 @@
-# Shared by the communication library's benchmark scripts: the build folder, a free loopback
-# port, a clock, and stopping by process id every server a script started.
+# Shared by the benchmark scripts that talk to ECR simulators (the communication library's and
+# Jex_Transfer's): the build folder (the first argument, else $JEX_BUILD_DIR, else this
+# checkout's), the programs the script needs (BENCH_NEEDS, names under the build's bin folder),
+# a work folder, a free loopback port, a clock, and stopping by process id every server a script
+# started.
 set -euo pipefail
-build="${1:-${JEX_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/jex/build}}"
+common_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+build="${1:-${JEX_BUILD_DIR:-$("$common_source/scripts/build-dir.sh")}}"
 bin="$build/bin"
 lib="$bin/libJexNetlink.so"
-for need in "$lib" "$bin/netlink_call" "$bin/Jex_EcrSim"; do
-  [ -e "$need" ] || { echo "missing $need: build the targets JexNetlink netlink_call Jex_EcrSim first" >&2; exit 2; }
+needs=(${BENCH_NEEDS:-libJexNetlink.so netlink_call Jex_EcrSim})
+for need in "${needs[@]}"; do
+  [ -e "$bin/$need" ] || { echo "missing $bin/$need: build the targets ${needs[*]} first" >&2; exit 2; }
 done
-work="$(mktemp -d "${TMPDIR:-/tmp}/netbench.XXXXXX")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/jexbench.XXXXXX")"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do
