@@ -15,13 +15,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-namespace {
-
-// Window position and font value: the groups of the screen's section the frame writes.
-constexpr std::uint32_t kPlacementFlags = DEFSCR_MASK_POSITION | DEFSCR_MASK_ZOOM;
-
-}  // namespace
-
 CPgmFrame::CPgmFrame(std::unique_ptr<CTxtDoc> doc, QWidget* parent) : QMainWindow(parent), m_doc(std::move(doc))
 {
     setObjectName("CPgmFrame");
@@ -126,15 +119,7 @@ void CPgmFrame::StorePlacement()
     if (m_placementStored)
         return;
     m_placementStored = true;
-    _ScreenDefinition_InterfaceTable table;
-    if (!CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table))
-        return;
-    const QRect frame = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
-    table.mask = kPlacementFlags;
-    table.rect = _ScreenDefinition_Rect{frame.left(), frame.top(), frame.left() + frame.width(),
-                                        frame.top() + frame.height()};
-    table.zoomSelect = PgmStoredFontValue(m_view->FontSize());
-    (void)CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table);
+    PgmStorePlacement(this, PgmStoredFontValue(m_view->FontSize()));
 }
 
 bool CPgmFrame::OnFileSave()

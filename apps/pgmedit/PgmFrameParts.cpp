@@ -72,15 +72,19 @@ void PgmShowPlaced(QMainWindow* frame)
     frame->showNormal();
 }
 
-void PgmStorePlacement(QMainWindow* frame)
+void PgmStorePlacement(QMainWindow* frame, std::optional<int> fontValue)
 {
     _ScreenDefinition_InterfaceTable table;
     if (!CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table))
         return;
     const QRect place = frame->isMaximized() || frame->isMinimized() ? frame->normalGeometry() : frame->frameGeometry();
-    table.mask |= DEFSCR_MASK_POSITION;
+    table.mask = DEFSCR_MASK_POSITION;
     table.rect = _ScreenDefinition_Rect{place.left(), place.top(), place.left() + place.width(),
                                         place.top() + place.height()};
+    if (fontValue) {
+        table.mask |= DEFSCR_MASK_ZOOM;
+        table.zoomSelect = *fontValue;
+    }
     (void)CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_EDITPGM, table);
 }
 

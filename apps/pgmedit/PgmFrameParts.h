@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -28,5 +29,6 @@ bool PgmAskReplaceChangedFile(QWidget* owner, const std::string& fileName);
 // Before the document goes (the window closes, another file opens): "Save changes to <file>?"
 // with Yes, No and Cancel. True when the editor may go on: No, or Yes and the save succeeded.
 bool PgmAskSaveChanges(QWidget* owner, const std::string& fileName, const std::function<bool()>& save);
-// Stores the window's place; the font value stored is left as it is.
-void PgmStorePlacement(QMainWindow* frame);
+// Stores the window's place and, when given, the editor's font value; nothing else of the
+// screen's settings is written.
+void PgmStorePlacement(QMainWindow* frame, std::optional<int> fontValue = std::nullopt);
