@@ -13,17 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CLeadBytes PgmDisplayLeadBytes()
-{
-    CLeadBytes leads;
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        const char pair[2] = {static_cast<char>(b), 'A'};
-        if (JexCutLength(std::string_view(pair, 2), 1) == 0)
-            leads.SetLead(static_cast<unsigned char>(b), true);
-    }
-    return leads;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 CPgmTypedEdit::CPgmTypedEdit(int type, int width, const CLeadBytes& leads, QWidget* parent)

@@ -113,5 +113,3 @@ private:
     CLeadBytes m_leads;
 };
 
-// The lead bytes of the code page the screens show text in.
-CLeadBytes PgmDisplayLeadBytes();

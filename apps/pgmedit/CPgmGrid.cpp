@@ -20,18 +20,6 @@
 
 namespace {
 
-// Which bytes open a two-byte character in the code page the screens show text in.
-CLeadBytes DisplayLeadBytes()
-{
-    CLeadBytes leads;
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        const char pair[2] = {static_cast<char>(b), 'A'};
-        if (JexCutLength(std::string_view(pair, 2), 1) == 0)
-            leads.SetLead(static_cast<unsigned char>(b), true);
-    }
-    return leads;
-}
-
 // The shown length of the first bytes of a value: where a byte position lies in the edit box.
 int DisplayIndex(std::string_view bytes, std::size_t bytePos)
 {
@@ -177,7 +165,7 @@ CPgmGrid::CPgmGrid(CTxtDoc& doc, QWidget* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_commands(doc, m_state)
 {
     setObjectName("recordGrid");
-    m_state.SetLeads(DisplayLeadBytes());
+    m_state.SetLeads(PgmDisplayLeadBytes());
     m_state.SetDocument(&doc);
     m_columnHeader = new CPgmGridHeader(this, Qt::Horizontal);
     m_rowHeader = new CPgmGridHeader(this, Qt::Vertical);

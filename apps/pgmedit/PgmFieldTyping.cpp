@@ -11,6 +11,17 @@
 #include <algorithm>
 #include <string>
 
+CLeadBytes PgmDisplayLeadBytes()
+{
+    CLeadBytes leads;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char pair[2] = {static_cast<char>(b), 'A'};
+        if (JexCutLength(std::string_view(pair, 2), 1) == 0)
+            leads.SetLead(static_cast<unsigned char>(b), true);
+    }
+    return leads;
+}
+
 bool PgmTypeChar(QLineEdit& edit, QChar ch, const PgmFieldTyping& field)
 {
     const std::string bytes = JexFromDisplay(QString(ch));

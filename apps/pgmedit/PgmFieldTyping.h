@@ -19,6 +19,9 @@ struct PgmFieldTyping {
     bool overwrite;
 };
 
+// Which bytes open a two-byte character in the code page the screens show text in.
+CLeadBytes PgmDisplayLeadBytes();
+
 // One typed character; false when it is a control character the box handles itself.
 bool PgmTypeChar(QLineEdit& edit, QChar ch, const PgmFieldTyping& field);
 // The typing part of a key press, after the box's own keys: true when the event was taken
