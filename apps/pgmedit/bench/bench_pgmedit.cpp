@@ -9,7 +9,7 @@
 // Usage: bench_pgmedit [Google Benchmark flags]
 
 #include "BenchRatio.h"
-#include "CPgmGrid.h"
+#include "CTxtView.h"
 #include "CTxtDoc.h"
 
 #include <QApplication>
@@ -168,7 +168,7 @@ void BM_FindAllRecords(benchmark::State& state)
 void BM_DrawScreen(benchmark::State& state)
 {
     static const auto doc = OpenDoc(g_files[1]);
-    CPgmGrid grid(*doc);
+    CTxtView grid(*doc);
     grid.resize(1000, 40 + kRows * grid.State().RowHeight());
     grid.SetCurrentCell(static_cast<std::size_t>(state.range(0)), kDescription, 0);
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);

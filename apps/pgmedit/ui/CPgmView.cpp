@@ -19,7 +19,7 @@ CPgmView::CPgmView(CTxtDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
     m_title = new QLabel(this);
     m_title->setObjectName("titleLine");
     m_title->setMargin(4);
-    m_grid = new CPgmGrid(doc, this);
+    m_grid = new CTxtView(doc, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -60,14 +60,14 @@ CPgmView::CPgmView(CTxtDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
         return done ? dialog->Result() : PgmEdits::DlgResult::Cancel;
     };
 
-    connect(m_grid, &CPgmGrid::BitFieldDoubleClicked, this, &CPgmView::OnBitFieldDoubleClicked);
-    connect(m_grid, &CPgmGrid::RowHeaderClicked, this, &CPgmView::OnRowHeaderClicked);
-    connect(m_grid, &CPgmGrid::ColumnHeaderClicked, this, &CPgmView::OnColumnHeaderClicked);
-    connect(m_grid, &CPgmGrid::OverwriteChanged, this, &CPgmView::OverwriteChanged);
-    connect(m_grid, &CPgmGrid::CurrentChanged, this, &CPgmView::ModifiedChanged);
-    connect(m_grid, &CPgmGrid::CopyFieldRequested, this, &CPgmView::OnCopyField);
-    connect(m_grid, &CPgmGrid::CopyRecordRequested, this, &CPgmView::OnCopyRecord);
-    connect(m_grid, &CPgmGrid::FindInSelection, this, &CPgmView::OnEditFind);
+    connect(m_grid, &CTxtView::BitFieldDoubleClicked, this, &CPgmView::OnBitFieldDoubleClicked);
+    connect(m_grid, &CTxtView::RowHeaderClicked, this, &CPgmView::OnRowHeaderClicked);
+    connect(m_grid, &CTxtView::ColumnHeaderClicked, this, &CPgmView::OnColumnHeaderClicked);
+    connect(m_grid, &CTxtView::OverwriteChanged, this, &CPgmView::OverwriteChanged);
+    connect(m_grid, &CTxtView::CurrentChanged, this, &CPgmView::ModifiedChanged);
+    connect(m_grid, &CTxtView::CopyFieldRequested, this, &CPgmView::OnCopyField);
+    connect(m_grid, &CTxtView::CopyRecordRequested, this, &CPgmView::OnCopyRecord);
+    connect(m_grid, &CTxtView::FindInSelection, this, &CPgmView::OnEditFind);
     setFocusProxy(m_grid);
 }
 

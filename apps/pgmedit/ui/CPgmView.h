@@ -3,7 +3,7 @@
 // and the Edit menu's commands (Cut, Copy, Paste, Range Paste, Find, Zoom) carried out on the
 // grid, the clipboard and the document.
 
-#include "CPgmGrid.h"
+#include "CTxtView.h"
 #include "PgmFieldEdits.h"
 
 #include <QPoint>
@@ -25,7 +25,7 @@ public:
 
     CPgmView(CTxtDoc& doc, QWidget* parent = nullptr);
 
-    CPgmGrid* Grid() const { return m_grid; }
+    CTxtView* Grid() const { return m_grid; }
     CTxtDoc& Document() const { return m_doc; }
 
     // Font size in tenths of a point (120 or 240) and the face of the editor font.
@@ -85,7 +85,7 @@ private:
 
     CTxtDoc& m_doc;
     QLabel* m_title = nullptr;
-    CPgmGrid* m_grid = nullptr;
+    CTxtView* m_grid = nullptr;
     QString m_face = "Courier";
     int m_fontSize = 120;
     // Shows one dialog of a walk; false when the walk ends.

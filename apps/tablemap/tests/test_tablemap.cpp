@@ -5,7 +5,7 @@
 
 #include "BranchTestInstall.h"
 #include "TablemapMainFrame.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "CTablemapObjDlg.h"
 #include "CTablemapView.h"
 #include "ChkImageFile.h"
@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<CMainFrame> Open()
     {
         m_prompt = std::make_unique<CTablemapPrompt>();
-        m_session = std::make_unique<CTablemapSession>(*m_prompt, m_settings, JexProgramFolder());
+        m_session = std::make_unique<CTablemapDoc>(*m_prompt, m_settings, JexProgramFolder());
         m_session->LoadMessages();
         auto frame = std::make_unique<CMainFrame>(*m_session);
         m_prompt->SetOwner(frame.get());
@@ -63,7 +63,7 @@ protected:
 
     TablemapSettings m_settings;
     std::unique_ptr<CTablemapPrompt> m_prompt;
-    std::unique_ptr<CTablemapSession> m_session;
+    std::unique_ptr<CTablemapDoc> m_session;
     CJexMsgBoxRecorder m_boxes;
 };
 

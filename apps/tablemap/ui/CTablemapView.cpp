@@ -34,7 +34,7 @@ QPoint HandleCentre(const QRect& r, int i)
 
 } // namespace
 
-CTablemapView::CTablemapView(CTablemapSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+CTablemapView::CTablemapView(CTablemapDoc& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName("tablemapView");
     setAcceptDrops(true);

@@ -1,6 +1,6 @@
 #include "MyCug.h"
 
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 
 #include <QApplication>
 #include <QDrag>

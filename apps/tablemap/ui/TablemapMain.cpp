@@ -2,7 +2,7 @@
 
 #include "CJexMsgBox.h"
 #include "TablemapMainFrame.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "JexPath.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ int Main(int argc, char** argv)
     MakeFolders(settings);
 
     CTablemapPrompt prompt;
-    CTablemapSession session(prompt, settings, JexProgramFolder());
+    CTablemapDoc session(prompt, settings, JexProgramFolder());
     session.LoadMessages();
     CMainFrame frame(session);
     prompt.SetOwner(&frame);

@@ -1,7 +1,7 @@
 #include "TablemapMainFrame.h"
 
 #include "CJexMsgBox.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "CTablemapView.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ bool CTablemapPrompt::Ask(const std::string& text)
     return CJexMsgBox::Question(m_owner, QString::fromLocal8Bit(text.c_str())) == QMessageBox::Yes;
 }
 
-CMainFrame::CMainFrame(CTablemapSession& session, QWidget* parent) : QMainWindow(parent), m_session(session)
+CMainFrame::CMainFrame(CTablemapDoc& session, QWidget* parent) : QMainWindow(parent), m_session(session)
 {
     setObjectName("tablemapFrame");
     m_view = new CTablemapView(session, this);

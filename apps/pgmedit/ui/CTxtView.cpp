@@ -1,4 +1,4 @@
-#include "CPgmGrid.h"
+#include "CTxtView.h"
 
 #include "CJexMsgBox.h"
 #include "CTxtDoc.h"
@@ -39,7 +39,7 @@ void Refuse(QWidget* owner, const std::string& text)
 
 class CPgmGridHeader : public QWidget {
 public:
-    CPgmGridHeader(CPgmGrid* grid, Qt::Orientation orientation)
+    CPgmGridHeader(CTxtView* grid, Qt::Orientation orientation)
         : QWidget(grid), m_grid(grid), m_orientation(orientation)
     {
         setObjectName(orientation == Qt::Horizontal ? "columnHeader" : "rowHeader");
@@ -109,13 +109,13 @@ private:
         painter.restore();
     }
 
-    CPgmGrid* m_grid;
+    CTxtView* m_grid;
     Qt::Orientation m_orientation;
 };
 
 // ---------------------------------------------------------------------------------------------
 
-CPgmEditBox::CPgmEditBox(CPgmGrid* grid, int type, int width)
+CPgmEditBox::CPgmEditBox(CTxtView* grid, int type, int width)
     : QLineEdit(grid->viewport()), m_grid(grid), m_type(type), m_width(width)
 {
     setObjectName("editBox");
@@ -161,7 +161,7 @@ void CPgmEditBox::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------------------------------------
 
-CPgmGrid::CPgmGrid(CTxtDoc& doc, QWidget* parent)
+CTxtView::CTxtView(CTxtDoc& doc, QWidget* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_commands(doc, m_state)
 {
     setObjectName("recordGrid");
@@ -182,7 +182,7 @@ CPgmGrid::CPgmGrid(CTxtDoc& doc, QWidget* parent)
     SetEditorFont(font);
 }
 
-void CPgmGrid::SetEditorFont(const QFont& font)
+void CTxtView::SetEditorFont(const QFont& font)
 {
     EndEdit();
     m_font = font;
@@ -192,20 +192,20 @@ void CPgmGrid::SetEditorFont(const QFont& font)
     Relayout();
 }
 
-int CPgmGrid::HeaderHeight() const
+int CTxtView::HeaderHeight() const
 {
     const QFontMetrics metrics(m_font);
     return metrics.height() + metrics.leading() + 2;
 }
 
-int CPgmGrid::RowHeaderWidth() const
+int CTxtView::RowHeaderWidth() const
 {
     const QFontMetrics metrics(m_font);
     const int digits = std::max(5, int(std::to_string(m_state.RecordCount()).size()));
     return metrics.horizontalAdvance(QString(digits, '0')) + 16;
 }
 
-void CPgmGrid::Relayout()
+void CTxtView::Relayout()
 {
     setViewportMargins(RowHeaderWidth(), HeaderHeight(), 0, 0);
     const QRect area = viewport()->geometry();
@@ -218,13 +218,13 @@ void CPgmGrid::Relayout()
     viewport()->update();
 }
 
-void CPgmGrid::resizeEvent(QResizeEvent* event)
+void CTxtView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     Relayout();
 }
 
-void CPgmGrid::SyncScrollBars()
+void CTxtView::SyncScrollBars()
 {
     m_syncing = true;
     QScrollBar* v = verticalScrollBar();
@@ -237,7 +237,7 @@ void CPgmGrid::SyncScrollBars()
     m_syncing = false;
 }
 
-void CPgmGrid::scrollContentsBy(int, int)
+void CTxtView::scrollContentsBy(int, int)
 {
     if (m_syncing)
         return;
@@ -251,31 +251,31 @@ void CPgmGrid::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void CPgmGrid::UpdateHeaders()
+void CTxtView::UpdateHeaders()
 {
     m_columnHeader->update();
     m_rowHeader->update();
 }
 
-QRect CPgmGrid::CellRect(std::size_t record, int field) const
+QRect CTxtView::CellRect(std::size_t record, int field) const
 {
     const GridRect r = m_state.CellRect(record, field);
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
-QPoint CPgmGrid::CaretPoint() const
+QPoint CTxtView::CaretPoint() const
 {
     const GridPoint p = m_state.CaretPoint(m_state.Record(), m_state.Field(), m_state.Position());
     return QPoint(p.x, p.y);
 }
 
-void CPgmGrid::Refresh()
+void CTxtView::Refresh()
 {
     m_state.SetDocument(&m_doc);
     Relayout();
 }
 
-void CPgmGrid::SetCurrentCell(std::size_t record, int field, int position)
+void CTxtView::SetCurrentCell(std::size_t record, int field, int position)
 {
     m_state.SetCurrent(record, field, position);
     m_state.SetRowHighlight(false);
@@ -286,7 +286,7 @@ void CPgmGrid::SetCurrentCell(std::size_t record, int field, int position)
     emit CurrentChanged();
 }
 
-void CPgmGrid::MoveBy(GridKey key)
+void CTxtView::MoveBy(GridKey key)
 {
     m_state.Move(key);
     m_state.MakeCaretVisible();
@@ -296,7 +296,7 @@ void CPgmGrid::MoveBy(GridKey key)
     emit CurrentChanged();
 }
 
-bool CPgmGrid::BeginEdit(const QString& typed)
+bool CTxtView::BeginEdit(const QString& typed)
 {
     if (m_edit)
         return true;
@@ -333,7 +333,7 @@ bool CPgmGrid::BeginEdit(const QString& typed)
     return true;
 }
 
-void CPgmGrid::EndEdit(bool setOnly)
+void CTxtView::EndEdit(bool setOnly)
 {
     if (!m_edit)
         return;
@@ -361,7 +361,7 @@ void CPgmGrid::EndEdit(bool setOnly)
     emit CurrentChanged();
 }
 
-void CPgmGrid::EditBoxKey(int key)
+void CTxtView::EditBoxKey(int key)
 {
     EndEdit();
     if (key == Qt::Key_Up) {
@@ -373,13 +373,13 @@ void CPgmGrid::EditBoxKey(int key)
     }
 }
 
-bool CPgmGrid::focusNextPrevChild(bool)
+bool CTxtView::focusNextPrevChild(bool)
 {
     // Tab and Shift+Tab move between fields, not out of the grid.
     return false;
 }
 
-void CPgmGrid::keyPressEvent(QKeyEvent* event)
+void CTxtView::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
@@ -428,7 +428,7 @@ void CPgmGrid::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void CPgmGrid::mousePressEvent(QMouseEvent* event)
+void CTxtView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const auto hit = m_state.HitTest(pos.x(), pos.y());
@@ -467,7 +467,7 @@ void CPgmGrid::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CPgmGrid::mouseMoveEvent(QMouseEvent* event)
+void CTxtView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging)
         return;
@@ -483,19 +483,19 @@ void CPgmGrid::mouseMoveEvent(QMouseEvent* event)
     viewport()->update();
 }
 
-void CPgmGrid::mouseReleaseEvent(QMouseEvent*)
+void CTxtView::mouseReleaseEvent(QMouseEvent*)
 {
     m_dragging = false;
 }
 
-void CPgmGrid::mouseDoubleClickEvent(QMouseEvent* event)
+void CTxtView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const auto hit = m_state.HitTest(pos.x(), pos.y());
     if (event->button() != Qt::LeftButton || !hit)
         return;
     const int type = m_doc.GetFieldType(hit->field);
-    if (type == FIELD_CLASS_BIT && isSignalConnected(QMetaMethod::fromSignal(&CPgmGrid::BitFieldDoubleClicked))) {
+    if (type == FIELD_CLASS_BIT && isSignalConnected(QMetaMethod::fromSignal(&CTxtView::BitFieldDoubleClicked))) {
         emit BitFieldDoubleClicked(hit->record, hit->field);
         return;
     }
@@ -507,7 +507,7 @@ void CPgmGrid::mouseDoubleClickEvent(QMouseEvent* event)
         BeginEdit();
 }
 
-void CPgmGrid::focusInEvent(QFocusEvent* event)
+void CTxtView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     if (m_edit)
@@ -515,13 +515,13 @@ void CPgmGrid::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void CPgmGrid::focusOutEvent(QFocusEvent* event)
+void CTxtView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
 
-void CPgmGrid::paintEvent(QPaintEvent* event)
+void CTxtView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect area = event->rect();
@@ -543,7 +543,7 @@ void CPgmGrid::paintEvent(QPaintEvent* event)
     }
 }
 
-void CPgmGrid::DrawRow(QPainter& painter, std::size_t record) const
+void CTxtView::DrawRow(QPainter& painter, std::size_t record) const
 {
     const int cw = m_state.CharWidth();
     const int top = static_cast<int>(record - m_state.V()) * m_state.RowHeight();

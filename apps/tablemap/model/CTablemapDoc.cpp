@@ -1,4 +1,4 @@
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 
 #include "ChkFileIo.h"
 #include "ChkImageFile.h"
@@ -90,7 +90,7 @@ void DrawFunctionObject(QPainter& painter, const QRect& rect, bool round, Rgb ba
     painter.drawText(QRect(rect.left(), centre.y(), rect.width(), 16), Qt::AlignCenter, second);
 }
 
-CTablemapSession::CTablemapSession(ChkWnd::IChkWndPrompt& prompt, const TablemapSettings& settings,
+CTablemapDoc::CTablemapDoc(ChkWnd::IChkWndPrompt& prompt, const TablemapSettings& settings,
                                    const std::string& binFolder)
     : m_prompt(prompt),
       m_settings(settings),
@@ -100,19 +100,19 @@ CTablemapSession::CTablemapSession(ChkWnd::IChkWndPrompt& prompt, const Tablemap
 {
 }
 
-void CTablemapSession::LoadMessages()
+void CTablemapDoc::LoadMessages()
 {
     std::string text;
     if (ChkWnd::ReadFileBytes(JexJoinPath(m_binFolder, kMessageFile), text))
         m_messages.Parse(text);
 }
 
-QString CTablemapSession::Message(int entry) const
+QString CTablemapDoc::Message(int entry) const
 {
     return QString::fromLocal8Bit(m_messages.Text(entry).c_str());
 }
 
-void CTablemapSession::ReloadLists()
+void CTablemapDoc::ReloadLists()
 {
     m_bitmaps.clear();
     for (const std::string& name : BitmapNames(m_settings.chkIconFolder, kMaxBitmaps)) {
@@ -144,21 +144,21 @@ void CTablemapSession::ReloadLists()
     }
 }
 
-std::vector<KeyRow> CTablemapSession::SystemKeys() const
+std::vector<KeyRow> CTablemapDoc::SystemKeys() const
 {
     std::string text;
     ChkWnd::ReadFileBytes(JexJoinPath(m_binFolder, ChkWnd::kFuncKeyFile), text);
     return ParseSystemKeys(text);
 }
 
-std::vector<KeyRow> CTablemapSession::ExistingFunctions() const
+std::vector<KeyRow> CTablemapDoc::ExistingFunctions() const
 {
     std::string bytes;
     ChkWnd::ReadFileBytes(JexJoinPath(m_settings.programFolder, "FILE002P.TXT"), bytes);
     return ParseExistingFunctions(bytes);
 }
 
-void CTablemapSession::ReadTableFile(bool showMessages)
+void CTablemapDoc::ReadTableFile(bool showMessages)
 {
     std::string bytes;
     if (!ChkWnd::ReadFileBytes(JexJoinPath(m_settings.programFolder, kTableFile), bytes)) {
@@ -171,7 +171,7 @@ void CTablemapSession::ReadTableFile(bool showMessages)
     m_editor.SetTableRecordCount(m_table.wrong ? 0 : m_table.count);
 }
 
-bool CTablemapSession::WriteTableFile(int imageType)
+bool CTablemapDoc::WriteTableFile(int imageType)
 {
     std::vector<ChkWnd::CChkObjRecord> records;
     for (const TmObject& object : m_editor.Objects())
@@ -207,7 +207,7 @@ bool CTablemapSession::WriteTableFile(int imageType)
     return true;
 }
 
-bool CTablemapSession::WriteImageFile(const QImage& picture, int imageType)
+bool CTablemapDoc::WriteImageFile(const QImage& picture, int imageType)
 {
     ChkWnd::CChkWndModel model(m_prompt);
     ChkWnd::Folders folders;
@@ -220,7 +220,7 @@ bool CTablemapSession::WriteImageFile(const QImage& picture, int imageType)
     return model.WriteImageFile(picture, imageType);
 }
 
-QImage CTablemapSession::CapturePicture()
+QImage CTablemapDoc::CapturePicture()
 {
     const bool tables = m_editor.IsShown(CTablemapEditor::kTables);
     const bool keys = m_editor.IsShown(CTablemapEditor::kKeys);
@@ -232,7 +232,7 @@ QImage CTablemapSession::CapturePicture()
     return picture;
 }
 
-bool CTablemapSession::SaveLayout(const std::string& path)
+bool CTablemapDoc::SaveLayout(const std::string& path)
 {
     std::string error;
     if (!ChkWnd::ReplaceFile(path, MakeLayout(m_editor.Background(), m_editor.Objects()), error)) {
@@ -242,7 +242,7 @@ bool CTablemapSession::SaveLayout(const std::string& path)
     return true;
 }
 
-bool CTablemapSession::OpenLayout(const std::string& path)
+bool CTablemapDoc::OpenLayout(const std::string& path)
 {
     std::string text;
     if (!ChkWnd::ReadFileBytes(path, text)) {
@@ -275,7 +275,7 @@ bool CTablemapSession::OpenLayout(const std::string& path)
     return true;
 }
 
-void CTablemapSession::PreviewOn(int imageType)
+void CTablemapDoc::PreviewOn(int imageType)
 {
     (void)SaveLayout(m_workFiles.Path(kWorkLayout));
     m_editor.Objects().clear();
@@ -313,7 +313,7 @@ void CTablemapSession::PreviewOn(int imageType)
     }
 }
 
-void CTablemapSession::PreviewOff()
+void CTablemapDoc::PreviewOff()
 {
     m_preview = false;
     m_previewImage = QImage();
@@ -323,7 +323,7 @@ void CTablemapSession::PreviewOff()
     (void)OpenLayout(m_workFiles.Path(kWorkLayout));
 }
 
-QImage CTablemapSession::BackgroundImage() const
+QImage CTablemapDoc::BackgroundImage() const
 {
     if (m_preview)
         return m_previewImage;
@@ -331,7 +331,7 @@ QImage CTablemapSession::BackgroundImage() const
     return entry >= 0 && entry < static_cast<int>(m_backgrounds.size()) ? m_backgrounds[entry].image : QImage();
 }
 
-void CTablemapSession::DrawBitmaps(QPainter& painter) const
+void CTablemapDoc::DrawBitmaps(QPainter& painter) const
 {
     if (!m_editor.IsShown(CTablemapEditor::kIcons))
         return;
@@ -342,7 +342,7 @@ void CTablemapSession::DrawBitmaps(QPainter& painter) const
     }
 }
 
-void CTablemapSession::DrawFunctions(QPainter& painter) const
+void CTablemapDoc::DrawFunctions(QPainter& painter) const
 {
     const bool tables = m_editor.IsShown(CTablemapEditor::kTables);
     const bool keys = m_editor.IsShown(CTablemapEditor::kKeys);
@@ -361,7 +361,7 @@ void CTablemapSession::DrawFunctions(QPainter& painter) const
     }
 }
 
-QImage CTablemapSession::RenderCanvas() const
+QImage CTablemapDoc::RenderCanvas() const
 {
     QImage canvas(m_editor.CanvasWidth(), m_editor.CanvasHeight(), QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -379,7 +379,7 @@ QImage CTablemapSession::RenderCanvas() const
     return canvas;
 }
 
-bool CTablemapSession::Exit(int left, int top, int width, int height)
+bool CTablemapDoc::Exit(int left, int top, int width, int height)
 {
     m_workFiles.RemoveAll();
     return WriteExitScreen(m_settings, left, top, width, height);

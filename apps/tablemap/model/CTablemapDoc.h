@@ -31,9 +31,9 @@ struct BitmapEntry {
     QImage mask;   // white where the bitmap is not drawn; null for none
 };
 
-class CTablemapSession {
+class CTablemapDoc {
 public:
-    CTablemapSession(ChkWnd::IChkWndPrompt& prompt, const TablemapSettings& settings, const std::string& binFolder);
+    CTablemapDoc(ChkWnd::IChkWndPrompt& prompt, const TablemapSettings& settings, const std::string& binFolder);
 
     TablemapSettings& Settings() { return m_settings; }
     const CTablemapMessages& Messages() const { return m_messages; }

@@ -15,13 +15,13 @@
 #include <QPointer>
 
 class CTxtDoc;
-class CPgmGrid;
+class CTxtView;
 
 // The in-place edit box over the current cell.
 class CPgmEditBox : public QLineEdit {
     Q_OBJECT
 public:
-    CPgmEditBox(CPgmGrid* grid, int type, int width);
+    CPgmEditBox(CTxtView* grid, int type, int width);
 
     // Hands one typed text to the box as if it had been typed.
     void TypeText(const QString& text);
@@ -32,15 +32,15 @@ protected:
 private:
     bool TypeChar(QChar ch);
 
-    CPgmGrid* m_grid;
+    CTxtView* m_grid;
     int m_type;
     int m_width;
 };
 
-class CPgmGrid : public QAbstractScrollArea {
+class CTxtView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CPgmGrid(CTxtDoc& doc, QWidget* parent = nullptr);
+    CTxtView(CTxtDoc& doc, QWidget* parent = nullptr);
 
     CPgmGridState& State() { return m_state; }
     const CPgmGridState& State() const { return m_state; }
