@@ -1,38 +1,19 @@
 #include "CBmpMonoLib.h"
 
-#include "JexPath.h"
-
-#include <dlfcn.h>
-
-CBmpMonoLib::~CBmpMonoLib()
-{
-    Release();
-}
-
 bool CBmpMonoLib::Load(const std::string& programFolder)
 {
     Release();
-    const std::string folder = programFolder.empty() ? JexProgramFolder() : programFolder;
-    if (!folder.empty())
-        m_handle = ::dlopen(JexJoinPath(folder, kFileName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (m_handle == nullptr)
-        m_handle = ::dlopen(kFileName, RTLD_NOW | RTLD_LOCAL);
-    if (m_handle == nullptr)
-        return false;
-    m_entry = reinterpret_cast<Entry>(::dlsym(m_handle, "BmpMono"));
-    if (m_entry == nullptr) {
-        Release();
-        return false;
-    }
-    return true;
+    auto library = std::make_unique<CJexOutsideLibrary>(kFileName, programFolder);
+    m_entry = library->Entry<Entry>("BmpMono");
+    if (m_entry != nullptr)
+        m_library = std::move(library);
+    return m_entry != nullptr;
 }
 
 void CBmpMonoLib::Release()
 {
     m_entry = nullptr;
-    if (m_handle != nullptr)
-        ::dlclose(m_handle);
-    m_handle = nullptr;
+    m_library.reset();
 }
 
 int CBmpMonoLib::Convert(const std::string& bitmap, const std::string& output, const std::string& definition,

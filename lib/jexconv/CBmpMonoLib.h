@@ -1,18 +1,15 @@
 #pragma once
-// The logo conversion library, bound for as long as the object lives: loaded by absolute path
-// from the program folder first, then from the system's library path, and its entry BmpMono
-// looked up.
+// The logo conversion library, bound for as long as the object lives (through the suite's one
+// loader of outside libraries, JexOutsideLibrary.h), with its entry BmpMono.
 
+#include "JexOutsideLibrary.h"
+
+#include <memory>
 #include <string>
 
 class CBmpMonoLib {
 public:
     static constexpr const char* kFileName = "libJexBmpMono.so";
-
-    CBmpMonoLib() = default;
-    ~CBmpMonoLib();
-    CBmpMonoLib(const CBmpMonoLib&) = delete;
-    CBmpMonoLib& operator=(const CBmpMonoLib&) = delete;
 
     // True when the library is loaded and its entry found. An empty folder means the folder of
     // the running program.
@@ -26,6 +23,6 @@ public:
 
 private:
     using Entry = int (*)(const char*, const char*, const char*, int, int, int, int);
-    void* m_handle = nullptr;
+    std::unique_ptr<CJexOutsideLibrary> m_library;
     Entry m_entry = nullptr;
 };
