@@ -5,12 +5,14 @@
 #include "CJexPanDesignDlg.h"
 #include "CJexPanObjDlg.h"
 #include "CToolRunner.h"
+#include "JexDisplayText.h"
 #include "JexPath.h"
 #include "ScreenDefinitionRecords.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +30,6 @@ using namespace ChkWnd;
 
 namespace {
 
-QString Latin(const std::string& text) { return QString::fromLatin1(text.c_str(), static_cast<int>(text.size())); }
 
 // The key list: its lines can be dragged onto the design area.
 class CJexPanKeyList : public QTreeWidget {
@@ -211,14 +212,14 @@ void CJexFullChkWnd::OnInitDialog()
     std::string model;
     CDefScrInfo scr;
     scr.GetCurrBrnAndECR(scr.GetScrDefPath(), branch, model);
-    setWindowTitle(QString::fromLocal8Bit(FullChkWnd::Caption(branch, model).c_str()));
+    setWindowTitle(JexToDisplay(FullChkWnd::Caption(branch, model)));
 
     m_model->SetFolders(CChkWndModel::BranchFolders({}));
     m_imageTypes = CChkWndModel::ImageTypes({});
     m_model->BuildKeyLists();
     m_filling = true;
     for (const _ECRFile_Information& type : m_imageTypes)
-        m_comboImage->addItem(QString("%1 - %2").arg(type.fileNo).arg(QString::fromLocal8Bit(type.title.c_str())));
+        m_comboImage->addItem(QString("%1 - %2").arg(type.fileNo).arg(JexToDisplay(type.title)));
     m_comboImage->setCurrentIndex(0);
     m_filling = false;
     FillObjectTypes();
@@ -259,7 +260,7 @@ void CJexFullChkWnd::RebuildList()
     const KeyList& list = m_model->GetKeyList(m_objectType);
     QStringList titles;
     for (const std::string* title : {&list[0].col1, &list[0].col2, &list[0].col3})
-        titles << Latin(*title);
+        titles << JexToDisplay(*title);
     m_listKeys->setHeaderLabels(titles);
     // A column without a title holds nothing to choose by and takes no room.
     for (int column = 0; column < 3; ++column) {
@@ -269,14 +270,14 @@ void CJexFullChkWnd::RebuildList()
             m_listKeys->setColumnWidth(column, characters * (column == 0 ? 8 : 10) + 10);
     }
     for (std::size_t i = 1; i < list.size(); ++i)
-        m_listKeys->addTopLevelItem(new QTreeWidgetItem(QStringList{Latin(list[i].col1), Latin(list[i].col2), Latin(list[i].col3)}));
+        m_listKeys->addTopLevelItem(new QTreeWidgetItem(QStringList{JexToDisplay(list[i].col1), JexToDisplay(list[i].col2), JexToDisplay(list[i].col3)}));
     m_listKeys->setEnabled(!IsTableType(m_objectType));
     m_buttonBrowse->setEnabled(m_objectType == kTypeBackground || m_objectType == kTypePlaceBitmap);
     const int entry = m_objectType == kTypeBackground ? m_model->GetBackgroundEntry() : m_entries[m_objectType];
     SelectListEntry(entry > 0 && entry < static_cast<int>(list.size()) ? entry : 1);
     m_filling = false;
     const bool bitmapBackground = m_objectType == kTypeBackground &&
-                                  Latin(list.size() > 1 ? list[ListEntry() > 0 ? ListEntry() : 1].col1 : std::string()).endsWith(".bmp", Qt::CaseInsensitive);
+                                  JexToDisplay(list.size() > 1 ? list[ListEntry() > 0 ? ListEntry() : 1].col1 : std::string()).endsWith(".bmp", Qt::CaseInsensitive);
     m_buttonEdit->setEnabled(m_objectType == kTypePlaceBitmap || bitmapBackground);
     m_design->SetCurrentEntry(ListEntry() > 0 ? ListEntry() : 1);
 }
@@ -314,7 +315,7 @@ void CJexFullChkWnd::OnListSelectionChanged()
             m_design->ModelChanged();
         }
         const std::string& name = m_model->GetKeyList(kTypeBackground)[entry].col1;
-        m_buttonEdit->setEnabled(Latin(name).endsWith(".bmp", Qt::CaseInsensitive));
+        m_buttonEdit->setEnabled(JexToDisplay(name).endsWith(".bmp", Qt::CaseInsensitive));
         return;
     }
     m_entries[m_objectType] = entry;
@@ -440,7 +441,7 @@ void CJexFullChkWnd::OnFileOpen()
     if (paths.isEmpty())
         return;
     m_design->ClearSelection();
-    if (m_model->OpenLayout(paths.front().toLocal8Bit().toStdString(), m_imageType))
+    if (m_model->OpenLayout(QFile::encodeName(paths.front()).toStdString(), m_imageType))
         SetModified(false);
     RebuildList();
     m_design->ModelChanged();
@@ -451,17 +452,17 @@ bool CJexFullChkWnd::OnFileSave()
     QStringList paths = ChooseFiles(tr("Full Check Window"), "untitled.pan", true, false);
     if (paths.isEmpty())
         return false;
-    return m_model->SaveLayout(paths.front().toLocal8Bit().toStdString());
+    return m_model->SaveLayout(QFile::encodeName(paths.front()).toStdString());
 }
 
 void CJexFullChkWnd::OnBnClickedButtonBrowse()
 {
     const bool background = m_objectType == kTypeBackground;
     const std::string& folder = background ? m_model->GetFolders().fullScr : m_model->GetFolders().chkIcon;
-    const QStringList chosen = ChooseFiles(tr("Copy into branch"), QString::fromLocal8Bit(folder.c_str()), false, true);
+    const QStringList chosen = ChooseFiles(tr("Copy into branch"), QFile::decodeName(folder.c_str()), false, true);
     std::vector<std::string> files;
     for (const QString& path : chosen)
-        files.push_back(path.toLocal8Bit().toStdString());
+        files.push_back(QFile::encodeName(path).toStdString());
     FullChkWnd::CopyBitmaps(files, folder, [this] {
         return CJexMsgBox::Question(this, tr("Do you update existing BMP files in branch?")) == QMessageBox::Yes;
     });
@@ -476,7 +477,7 @@ void CJexFullChkWnd::OnBnClickedButtonEdit()
     const KeyList& list = m_model->GetKeyList(m_objectType);
     if (entry <= 0 || entry >= static_cast<int>(list.size()))
         return;
-    if (m_objectType == kTypeBackground && Latin(list[entry].col1).endsWith(".bmp", Qt::CaseInsensitive))
+    if (m_objectType == kTypeBackground && JexToDisplay(list[entry].col1).endsWith(".bmp", Qt::CaseInsensitive))
         path = JexJoinPath(m_model->GetFolders().fullScr, list[entry].col1);
     else if (m_objectType == kTypePlaceBitmap)
         path = JexJoinPath(m_model->GetFolders().chkIcon, list[entry].col1);
@@ -486,9 +487,9 @@ void CJexFullChkWnd::OnBnClickedButtonEdit()
     QString program = "xdg-open";
     if (CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SUBSCR_OPTION, options) && (options.selectValue & 0x2) &&
         !options.select2String.empty())
-        program = QString::fromLocal8Bit(options.select2String.c_str());
+        program = QFile::decodeName(options.select2String.c_str());
     CToolRunner runner(this);
-    runner.Run(program, "\"" + QString::fromLocal8Bit(path.c_str()) + "\"", {});
+    runner.Run(program, "\"" + QFile::decodeName(path.c_str()) + "\"", {});
     if (!runner.WasStarted()) {
         CJexMsgBox::Error(this, tr("shell exe err"));
         return;

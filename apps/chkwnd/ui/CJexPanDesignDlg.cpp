@@ -1,5 +1,6 @@
 #include "CJexPanDesignDlg.h"
 
+#include "JexDisplayText.h"
 #include "PanObjRules.h"
 
 #include <QDragEnterEvent>
@@ -404,8 +405,8 @@ void CJexPanDesignDlg::PaintObjects(QPainter& painter) const
             painter.drawRect(r);
         painter.setPen(ToQColor(object.ShownText()));
         const QPoint centre = r.center();
-        const QString description = QString::fromLatin1(TrimText(object.record.GetDescription()).c_str());
-        const QString second = QString::fromLatin1(TrimText(object.record.GetSecondLine()).c_str());
+        const QString description = JexToDisplay(TrimText(object.record.GetDescription()));
+        const QString second = JexToDisplay(TrimText(object.record.GetSecondLine()));
         const QFontMetrics metrics = painter.fontMetrics();
         const auto drawCentred = [&](const QString& text, int y) {
             const int width = metrics.horizontalAdvance(text);

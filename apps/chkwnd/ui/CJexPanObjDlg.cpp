@@ -1,6 +1,7 @@
 #include "CJexPanObjDlg.h"
 
 #include "CJexMsgBox.h"
+#include "JexDisplayText.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -24,8 +25,6 @@ QLineEdit* NumberEdit(const char* name)
     edit->setMaxLength(8);
     return edit;
 }
-
-QString Latin(const std::string& text) { return QString::fromLatin1(text.c_str(), static_cast<int>(text.size())); }
 
 } // namespace
 
@@ -141,8 +140,8 @@ CJexPanObjDlg::CJexPanObjDlg(const FunctionObject& object, const CChkWndModel& m
     m_labelWidth->setText(QString::number(m_values.x2 - m_values.x1));
     m_labelHeight->setText(QString::number(m_values.y2 - m_values.y1));
     m_editTableNo->setText(QString::number(m_values.tableNumber));
-    m_editDescription->setText(Latin(m_values.description));
-    m_editSecond->setText(Latin(m_values.secondLine));
+    m_editDescription->setText(JexToDisplay(m_values.description));
+    m_editSecond->setText(JexToDisplay(m_values.secondLine));
     ShowSwatch(0);
     ShowSwatch(1);
     const int entry = m_values.entry;
@@ -187,9 +186,9 @@ void CJexPanObjDlg::FillFunctionCombos()
     }
     const KeyList& list = List();
     for (std::size_t i = 1; i < list.size(); ++i) {
-        m_comboRecord->addItem(Latin(list[i].col1));
-        m_comboFunction->addItem(Latin(list[i].col3));
-        m_comboRegister->addItem(Latin(list[i].col2));
+        m_comboRecord->addItem(JexToDisplay(list[i].col1));
+        m_comboFunction->addItem(JexToDisplay(list[i].col3));
+        m_comboRegister->addItem(JexToDisplay(list[i].col2));
     }
 }
 
@@ -209,7 +208,7 @@ void CJexPanObjDlg::OnCbnSelchangeComboType()
         m_comboFunction->setCurrentIndex(0);
         m_comboRecord->setCurrentIndex(0);
         m_comboRegister->setCurrentIndex(0);
-        m_editDescription->setText(Latin(List()[1].col2).left(static_cast<int>(kTextLength)));
+        m_editDescription->setText(JexToDisplay(List()[1].col2).left(static_cast<int>(kTextLength)));
         m_editSecond->clear();
     }
 }
@@ -222,7 +221,7 @@ void CJexPanObjDlg::OnCbnSelchangeComboFunction(int combo)
         other->setCurrentIndex(index);
     const KeyList& list = List();
     if (index >= 0 && index + 1 < static_cast<int>(list.size()))
-        m_editDescription->setText(Latin(list[index + 1].col2).left(static_cast<int>(kTextLength)));
+        m_editDescription->setText(JexToDisplay(list[index + 1].col2).left(static_cast<int>(kTextLength)));
 }
 
 void CJexPanObjDlg::OnEnKillfocusEditX()
@@ -274,8 +273,8 @@ PanObj::Values CJexPanObjDlg::ReadValues() const
     values.y2 = m_editY2->text().toInt();
     values.objectType = m_comboType->currentData().toInt();
     values.tableNumber = m_editTableNo->text().toLongLong();
-    values.description = m_editDescription->text().toLatin1().toStdString();
-    values.secondLine = m_editSecond->text().toLatin1().toStdString();
+    values.description = JexFromDisplay(m_editDescription->text());
+    values.secondLine = JexFromDisplay(m_editSecond->text());
     values.entry = m_comboFunction->currentIndex() >= 0 ? m_comboFunction->currentIndex() + 1 : -1;
     return values;
 }

@@ -8,6 +8,7 @@
 #include "JexPath.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 
 #include <cstdio>
@@ -117,7 +118,7 @@ int ConsoleConvert(const ConvertOptions& options)
 
 bool StartClassicEditor()
 {
-    const QString besideUs = QString::fromLocal8Bit(JexJoinPath(JexProgramFolder(), kClassicEditor).c_str());
+    const QString besideUs = QFile::decodeName(JexJoinPath(JexProgramFolder(), kClassicEditor).c_str());
     if (QProcess::startDetached(besideUs, {}))
         return true;
     return QProcess::startDetached(QString("./") + kClassicEditor, {});

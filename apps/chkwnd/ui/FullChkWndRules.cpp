@@ -3,6 +3,7 @@
 #include "CDefScrInfo.h"
 #include "CJexMsgBox.h"
 #include "ChkFileIo.h"
+#include "JexDisplayText.h"
 #include "JexPath.h"
 
 #include <cstdio>
@@ -97,8 +98,8 @@ std::string Caption(const std::string& branch, const std::string& model)
 
 void CMsgBoxPrompt::Message(ChkWnd::MsgKind kind, const std::string& text, const std::string& caption)
 {
-    const QString message = QString::fromLocal8Bit(text.c_str());
-    const QString title = QString::fromLocal8Bit(caption.c_str());
+    const QString message = JexToDisplay(text);
+    const QString title = JexToDisplay(caption);
     switch (kind) {
     case ChkWnd::MsgKind::Error: CJexMsgBox::Error(m_owner, message, title); break;
     case ChkWnd::MsgKind::Warning: CJexMsgBox::Warning(m_owner, message, title); break;
@@ -108,7 +109,7 @@ void CMsgBoxPrompt::Message(ChkWnd::MsgKind kind, const std::string& text, const
 
 bool CMsgBoxPrompt::Ask(const std::string& text)
 {
-    return CJexMsgBox::Question(m_owner, QString::fromLocal8Bit(text.c_str())) == QMessageBox::Yes;
+    return CJexMsgBox::Question(m_owner, JexToDisplay(text)) == QMessageBox::Yes;
 }
 
 } // namespace FullChkWnd

@@ -74,7 +74,7 @@ QRect ObjectRect(const TmObject& o)
 } // namespace
 
 void DrawFunctionObject(QPainter& painter, const QRect& rect, bool round, Rgb back, Rgb text,
-                        const std::string& description, const std::string& secondLine)
+                        const QString& description, const QString& secondLine)
 {
     painter.setPen(Qt::black);
     painter.setBrush(ColourOf(back));
@@ -83,11 +83,9 @@ void DrawFunctionObject(QPainter& painter, const QRect& rect, bool round, Rgb ba
     else
         painter.drawRect(rect);
     painter.setPen(ColourOf(text));
-    const QString first = QString::fromLatin1(ChkWnd::TrimText(description.substr(0, ChkWnd::kTextLength)).c_str());
-    const QString second = QString::fromLatin1(ChkWnd::TrimText(secondLine.substr(0, ChkWnd::kTextLength)).c_str());
     const QPoint centre = rect.center();
-    painter.drawText(QRect(rect.left(), centre.y() - 16, rect.width(), 16), Qt::AlignCenter, first);
-    painter.drawText(QRect(rect.left(), centre.y(), rect.width(), 16), Qt::AlignCenter, second);
+    painter.drawText(QRect(rect.left(), centre.y() - 16, rect.width(), 16), Qt::AlignCenter, description);
+    painter.drawText(QRect(rect.left(), centre.y(), rect.width(), 16), Qt::AlignCenter, secondLine);
 }
 
 CTablemapDoc::CTablemapDoc(ChkWnd::IChkWndPrompt& prompt, const TablemapSettings& settings,
@@ -107,9 +105,9 @@ void CTablemapDoc::LoadMessages()
         m_messages.Parse(text);
 }
 
-QString CTablemapDoc::Message(int entry) const
+std::string CTablemapDoc::Message(int entry) const
 {
-    return QString::fromLocal8Bit(m_messages.Text(entry).c_str());
+    return m_messages.Text(entry);
 }
 
 void CTablemapDoc::ReloadLists()
@@ -226,7 +224,8 @@ QImage CTablemapDoc::CapturePicture()
     const bool keys = m_editor.IsShown(CTablemapEditor::kKeys);
     m_editor.SetShown(CTablemapEditor::kTables, false);
     m_editor.SetShown(CTablemapEditor::kKeys, false);
-    QImage picture = RenderCanvas();
+    // Without tables and keys no record's text is drawn.
+    QImage picture = RenderCanvas([](std::string_view) { return QString(); });
     m_editor.SetShown(CTablemapEditor::kTables, tables);
     m_editor.SetShown(CTablemapEditor::kKeys, keys);
     return picture;
@@ -342,13 +341,18 @@ void CTablemapDoc::DrawBitmaps(QPainter& painter) const
     }
 }
 
-void CTablemapDoc::DrawFunctions(QPainter& painter) const
+void CTablemapDoc::DrawFunctions(QPainter& painter, DisplayText toDisplay) const
 {
+    // A record's text as shown: its first 20 bytes, without the blanks that pad it.
+    const auto shown = [toDisplay](const std::string& text) {
+        return toDisplay(ChkWnd::TrimText(text.substr(0, ChkWnd::kTextLength)));
+    };
     const bool tables = m_editor.IsShown(CTablemapEditor::kTables);
     const bool keys = m_editor.IsShown(CTablemapEditor::kKeys);
     for (const TmObject& o : m_editor.Objects()) {
         if ((o.IsTable() && tables) || (o.IsKey() && keys))
-            DrawFunctionObject(painter, ObjectRect(o), o.IsRound(), o.back, o.text, o.description, o.secondLine);
+            DrawFunctionObject(painter, ObjectRect(o), o.IsRound(), o.back, o.text, shown(o.description),
+                               shown(o.secondLine));
     }
     for (const ChkWnd::CChkObjRecord& record : m_previewRecords) {
         const bool table = record.GetFunction() == kTableFunction;
@@ -357,11 +361,11 @@ void CTablemapDoc::DrawFunctions(QPainter& painter) const
         const ChkWnd::Rect r = record.GetEcrRect();
         DrawFunctionObject(painter, QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)),
                            record.GetShape() == ChkWnd::kShapeRound, table ? ChkWnd::kTableBackground : record.GetBackColour(),
-                           record.GetTextColour(), record.GetDescription(), record.GetSecondLine());
+                           record.GetTextColour(), shown(record.GetDescription()), shown(record.GetSecondLine()));
     }
 }
 
-QImage CTablemapDoc::RenderCanvas() const
+QImage CTablemapDoc::RenderCanvas(DisplayText toDisplay) const
 {
     QImage canvas(m_editor.CanvasWidth(), m_editor.CanvasHeight(), QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -370,11 +374,11 @@ QImage CTablemapDoc::RenderCanvas() const
     if (m_editor.IsShown(CTablemapEditor::kBackground) && !background.isNull())
         painter.drawImage(canvas.rect(), background);
     if (m_editor.BitmapsOnTop()) {
-        DrawFunctions(painter);
+        DrawFunctions(painter, toDisplay);
         DrawBitmaps(painter);
     } else {
         DrawBitmaps(painter);
-        DrawFunctions(painter);
+        DrawFunctions(painter, toDisplay);
     }
     return canvas;
 }

@@ -11,6 +11,7 @@
 #include "TablemapSettings.h"
 
 #include <QImage>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     const CTablemapMessages& Messages() const { return m_messages; }
     // Reads "imessage.txt" beside the program; a missing file keeps the built-in table.
     void LoadMessages();
-    QString Message(int entry) const;
+    std::string Message(int entry) const;
     CTablemapEditor& Editor() { return m_editor; }
     const CTablemapEditor& Editor() const { return m_editor; }
     CWorkFiles& WorkFiles() { return m_workFiles; }
@@ -78,15 +79,17 @@ public:
     const std::vector<ChkWnd::CChkObjRecord>& PreviewRecords() const { return m_previewRecords; }
 
     // Drawing ---------------------------------------------------------------------------------
+    // How a record's text is shown: the screens' display conversion, handed in by the window.
+    using DisplayText = QString (*)(std::string_view bytes);
     // The canvas (canvas width x height, ECR pixels) with what the display switches show.
-    QImage RenderCanvas() const;
+    QImage RenderCanvas(DisplayText toDisplay) const;
     QImage BackgroundImage() const;
 
     // Exit: removes the editor's files from the work folder and stores screen 12.
     bool Exit(int left, int top, int width, int height);
 
 private:
-    void DrawFunctions(class QPainter& painter) const;
+    void DrawFunctions(class QPainter& painter, DisplayText toDisplay) const;
     void DrawBitmaps(class QPainter& painter) const;
 
     ChkWnd::IChkWndPrompt& m_prompt;
@@ -105,6 +108,6 @@ private:
 
 // Draws one key or table: its shape in its colours, its two lines 16 pixels apart.
 void DrawFunctionObject(QPainter& painter, const QRect& rect, bool round, Rgb back, Rgb text,
-                        const std::string& description, const std::string& secondLine);
+                        const QString& description, const QString& secondLine);
 
 } // namespace Tablemap
