@@ -1,6 +1,7 @@
 #include "CTaxDoc.h"
 
 #include "CFileInf.h"
+#include "JexText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,14 +40,7 @@ std::string Digits(std::uint32_t value, int width)
     return text;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return JexTrim(text); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "PgmFieldRules.h"
 
 #include "CField.h"
+#include "JexText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,19 +43,11 @@ Padding PaddingFor(std::string_view ecrType)
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    const int value = JexHexValue(c);
+    return value < 0 ? 0 : value;
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return JexHexValue(c) >= 0; }
 
 bool IsHexType(int type)
 {

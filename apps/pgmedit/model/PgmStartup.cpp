@@ -5,6 +5,7 @@
 #include "CDefScrInfo.h"
 #include "EcrTextFile.h"
 #include "JexFunc.h"
+#include "JexText.h"
 #include "JexTypes.h"
 
 #include <algorithm>
@@ -14,14 +15,7 @@
 
 namespace {
 
-std::string Trim(std::string_view text)
-{
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
-        return {};
-    const std::size_t end = text.find_last_not_of(" \t");
-    return std::string(text.substr(begin, end - begin + 1));
-}
+std::string Trim(std::string_view text) { return std::string(JexTrim(text)); }
 
 bool IsSwitchS(std::string_view token)
 {
