@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 128;
-
 char Bcd(int value)
 {
     value %= 100;
@@ -90,14 +88,14 @@ std::string BuildEcrDataHeader(const EcrDataHeader& header)
     out[125] = 'O';
     out[126] = 'n';
 
-    std::size_t at = kFileHeaderSize;
+    std::size_t at = kEcrFileHeaderSize;
     // H block
     out[at] = upper ? 'H' : 'h';
     out[at + 1] = upper ? ' ' : '$';
     out[at + 2] = upper ? ' ' : '$';
     PutStamp(out, at, header.stamp);
     out[at + 13] = 2;
-    at += upper ? 16 : 32;
+    at += EcrHBlockSize(upper);
 
     // I block
     out[at] = upper ? 'I' : 'i';
@@ -108,26 +106,24 @@ std::string BuildEcrDataHeader(const EcrDataHeader& header)
     if (upper) {
         out[at + 10] = static_cast<char>(header.fieldId & 0xFF);
         out[at + 11] = static_cast<char>(header.recordSize & 0xFF);
-        at += 12;
     } else {
         Put16(out, at + 10, header.fieldId);
         out[at + 12] = static_cast<char>(header.recordSize & 0xFF);
-        at += 13;
     }
+    at += EcrIBlockSize(upper);
 
     // F block
     out[at] = upper ? 'F' : 'f';
     Put16(out, at + 1, header.fileNo);
     out[at + 3] = 1;
     out[at + 5] = 1;
+    out[at + EcrFOneAt(upper)] = 1;
     if (upper) {
-        Put16(out, at + 6, header.recordSize & 0xFFFF);
-        out[at + 9] = 1;
-        Put16(out, at + 10, header.recordCount & 0xFFFF);
+        Put16(out, at + kEcrFRecordSizeAt, header.recordSize & 0xFFFF);
+        Put16(out, at + EcrFRecordCountAt(upper), header.recordCount & 0xFFFF);
     } else {
-        Put32(out, at + 6, header.recordSize);
-        out[at + 13] = 1;
-        Put32(out, at + 14, header.recordCount);
+        Put32(out, at + kEcrFRecordSizeAt, header.recordSize);
+        Put32(out, at + EcrFRecordCountAt(upper), header.recordCount);
     }
     return out;
 }
@@ -137,7 +133,7 @@ EcrReadError ReadEcrDataFile(std::string_view bytes, EcrDataView& out)
     out = {};
     if (bytes.size() < kEcrDataOffsetUpper)
         return EcrReadError::TooShort;
-    const char hTag = bytes[kFileHeaderSize];
+    const char hTag = bytes[kEcrLayoutTagAt];
     if (hTag != 'H' && hTag != 'h')
         return EcrReadError::BadTag;
     const bool upper = hTag == 'H';
@@ -148,23 +144,23 @@ EcrReadError ReadEcrDataFile(std::string_view bytes, EcrDataView& out)
 
     EcrDataHeader& header = out.header;
     header.layout = layout;
-    const std::size_t h = kFileHeaderSize;
+    const std::size_t h = kEcrFileHeaderSize;
     const auto stampByte = [&](std::size_t i) { return FromBcd(static_cast<unsigned char>(bytes[h + i])); };
     header.stamp = {2000 + stampByte(5), stampByte(6), stampByte(7), stampByte(8), stampByte(9)};
 
-    const std::size_t i = h + (upper ? 16 : 32);
-    const std::size_t f = i + (upper ? 12 : 13);
+    const std::size_t i = EcrIBlockAt(upper);
+    const std::size_t f = EcrFBlockAt(upper);
     if (bytes[i] != (upper ? 'I' : 'i') || bytes[f] != (upper ? 'F' : 'f'))
         return EcrReadError::BadTag;
     header.fileNo = static_cast<std::uint16_t>(Get16(bytes, i + 3));
     if (upper) {
         header.fieldId = static_cast<unsigned char>(bytes[i + 10]);
-        header.recordSize = Get16(bytes, f + 6);
-        header.recordCount = Get16(bytes, f + 10);
+        header.recordSize = Get16(bytes, f + kEcrFRecordSizeAt);
+        header.recordCount = Get16(bytes, f + EcrFRecordCountAt(upper));
     } else {
         header.fieldId = static_cast<std::uint16_t>(Get16(bytes, i + 10));
-        header.recordSize = Get32(bytes, f + 6);
-        header.recordCount = Get32(bytes, f + 14);
+        header.recordSize = Get32(bytes, f + kEcrFRecordSizeAt);
+        header.recordCount = Get32(bytes, f + EcrFRecordCountAt(upper));
     }
     const std::uint64_t size = std::uint64_t{header.recordSize} * header.recordCount;
     if (size > bytes.size() - offset)

@@ -14,6 +14,21 @@ enum class EcrLayout { Upper, Lower };
 inline constexpr std::size_t kEcrDataOffsetUpper = 168;
 inline constexpr std::size_t kEcrDataOffsetLower = 191;
 
+// Where the header's parts lie: the file header, then the H block with the tag that names the
+// layout ("H" or "h") and the stamp, the I block and the F block.
+inline constexpr std::size_t kEcrFileHeaderSize = 128;
+inline constexpr std::size_t kEcrLayoutTagAt = kEcrFileHeaderSize;
+constexpr std::size_t EcrHBlockSize(bool upper) { return upper ? 16 : 32; }
+constexpr std::size_t EcrIBlockSize(bool upper) { return upper ? 12 : 13; }
+constexpr std::size_t EcrIBlockAt(bool upper) { return kEcrFileHeaderSize + EcrHBlockSize(upper); }
+constexpr std::size_t EcrFBlockAt(bool upper) { return EcrIBlockAt(upper) + EcrIBlockSize(upper); }
+// Within the F block: the record size and the record count from byte 6 on (two 16-bit fields
+// in the upper-case layout, two 32-bit ones in the lower-case layout), with a byte between them
+// that is 1 in every file.
+inline constexpr std::size_t kEcrFRecordSizeAt = 6;
+constexpr std::size_t EcrFOneAt(bool upper) { return upper ? 9 : 13; }
+constexpr std::size_t EcrFRecordCountAt(bool upper) { return upper ? 10 : 14; }
+
 // The lower-case layout belongs to the one model named exactly "MZ4150".
 EcrLayout EcrLayoutForModel(std::string_view model);
 constexpr std::size_t EcrDataOffset(EcrLayout layout)
