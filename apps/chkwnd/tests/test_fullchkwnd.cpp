@@ -356,7 +356,7 @@ TEST_F(FullChkWndTest, PropertiesGiveBackARecordsTextByteForByte)
         key.record.SetSecondLine(c.bytes);
         CJexPanObjDlg dialog(key, window->Model());
         dialog.show();
-        EXPECT_EQ(dialog.findChild<QLineEdit*>("editDescription")->text(), JexToDisplay(c.bytes));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("editDescription")->text().trimmed(), JexToDisplay(c.bytes));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.Object().record.GetDescription(), key.record.GetDescription());

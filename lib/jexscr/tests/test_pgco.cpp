@@ -212,11 +212,11 @@ TEST(PgcoRules, ResultOutcome)
     EXPECT_EQ(PgcoResultOutcome(kTransferCancelled), (PgcoOutcome{false, {}, {}}));
     // After a transfer, whatever the engine said before.
     EXPECT_EQ(PgcoResultOutcome(TransferOutcome{}), (PgcoOutcome{true, {}, {}}));
-    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Ok, {{"Not Found x", true}}}), (PgcoOutcome{true, {}, {}}));
-    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Cancelled}), (PgcoOutcome{false, {}, {}}));
+    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Ok, {{"Not Found x", true}}, {}}), (PgcoOutcome{true, {}, {}}));
+    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Cancelled, {}, {}}), (PgcoOutcome{false, {}, {}}));
     for (TransferCode code : {TransferCode::NoProfile, TransferCode::NoBranch, TransferCode::NotLoaded,
                               TransferCode::NoEntry, TransferCode::NoListFile, TransferCode::Failed})
-        EXPECT_EQ(PgcoResultOutcome(TransferOutcome{code}), (PgcoOutcome{false, {}, {"Communication error."}}))
+        EXPECT_EQ(PgcoResultOutcome(TransferOutcome{code, {}, {}}), (PgcoOutcome{false, {}, {"Communication error."}}))
             << TransferCodeName(code);
 }
 

@@ -173,10 +173,10 @@ TEST(RcvSelRules, BoxesAfterAResult)
     EXPECT_EQ(CRcvSelRules::ResultMessages(kTransferCancelled), Boxes{});
     // After a receive: every failure of the engine, but not a stop, ends in the same box.
     EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{}), Boxes{});
-    EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{TransferCode::Cancelled}), Boxes{});
+    EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{TransferCode::Cancelled, {}, {}}), Boxes{});
     for (TransferCode code : {TransferCode::NoProfile, TransferCode::NoBranch, TransferCode::NotLoaded,
                               TransferCode::NoEntry, TransferCode::NoListFile, TransferCode::Failed})
-        EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{code}), (Boxes{{true, "Communication error."}}))
+        EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{code, {}, {}}), (Boxes{{true, "Communication error."}}))
             << TransferCodeName(code);
 }
 
