@@ -1,24 +1,16 @@
 #include "EjStore.h"
 
 #include "EjRules.h"
-#include "JexPath.h"
+#include "JexOutsideLibrary.h"
 #include "JrnXlApi.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QSaveFile>
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 namespace {
-
-std::string& ChosenLibrary()
-{
-    static std::string path;
-    return path;
-}
 
 bool WriteWhole(const std::string& path, const std::string& bytes)
 {
@@ -55,8 +47,8 @@ std::string Converted(int result)
 
 } // namespace
 
-void EjConverter::SetLibraryPath(const std::string& path) { ChosenLibrary() = path; }
-std::string EjConverter::LibraryPath() { return ChosenLibrary(); }
+void EjConverter::SetLibraryPath(const std::string& path) { CJexOutsideLibrary::SetPath(kLibraryFile, path); }
+std::string EjConverter::LibraryPath() { return CJexOutsideLibrary::Path(kLibraryFile); }
 
 EjStoreResult EjStoreJournal(const std::string& dataFile, const std::string& journalName,
                              const std::string& profilePath, const std::optional<std::string>& headerBlock)
@@ -73,46 +65,28 @@ EjStoreResult EjStoreJournal(const std::string& dataFile, const std::string& jou
         return result;
     }
 
-    QStringList candidates;
-    if (!ChosenLibrary().empty()) {
-        candidates << QFile::decodeName(QByteArray::fromStdString(ChosenLibrary()));
-    } else {
-        const std::string folder = JexProgramFolder();
-        if (!folder.empty())
-            candidates << QFile::decodeName(QByteArray::fromStdString(JexJoinPath(folder, EjConverter::kLibraryFile)));
-        candidates << QString::fromLatin1(EjConverter::kLibraryFile);
-    }
-    std::unique_ptr<QLibrary> library;
-    for (const QString& candidate : candidates) {
-        library = std::make_unique<QLibrary>(candidate);
-        if (library->load())
-            break;
-        library.reset();
-    }
-    if (!library) {
+    CJexOutsideLibrary library(EjConverter::kLibraryFile);
+    if (!library.Loaded()) {
         result.message = std::string(EjConverter::kLibraryFile) + " loading failed.";
         return result;
     }
-    const auto entry = reinterpret_cast<JrnXlEntry>(library->resolve("JrnXl"));
+    const auto entry = library.Entry<JrnXlEntry>("JrnXl");
     if (!entry) {
-        library->unload();
         result.message = "JrnXl No Entry";
         return result;
     }
     const int converted = entry(dataFile.c_str(), journalName.c_str(), profilePath.c_str());
+    library.Release();
     if (converted != 0) {
-        library->unload();
         result.message = "The journal data cannot be converted: " + Converted(converted) + ". It stays in the journal folder as " +
                          kEjDataFile + ".";
         return result;
     }
     if (!MoveOver(dataFile, companion)) {
-        library->unload();
         result.message = "The journal's raw data cannot be kept as " + companion + ".";
         result.stored = true;
         return result;
     }
-    library->unload();
     result.stored = true;
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box of the graphic message sender goes through this one service, so that a test
-// can see and answer each box without a window. The program is stand-alone (it links no other
-// library of the suite), so it keeps this small service of its own.
+// can see and answer each box without a window. The program links no screens of the suite (of it
+// only the core library, the whole-file replacement and the serial port rule), so it keeps this
+// small service of its own.
 
 #include <QMessageBox>
 #include <QString>
