@@ -3,6 +3,7 @@
 #include "CJexMsgBox.h"
 #include "TablemapMainFrame.h"
 #include "CTablemapSession.h"
+#include "JexInstallation.h"
 #include "JexPath.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@ int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Jex_Tablemap");
+    // Started on its own from a shell it may run outside the installation: it works on the one it
+    // finds and enters, as the designer that starts it does.
+    (void)JexStartInInstallation({});
     TablemapSettings settings;
     const int result = ReadSettings(settings);
     if (result != 0 && !FoldersExist(settings)) {
