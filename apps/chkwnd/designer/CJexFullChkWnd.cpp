@@ -5,6 +5,7 @@
 #include "CJexPanDesignDlg.h"
 #include "CJexPanObjDlg.h"
 #include "CToolRunner.h"
+#include "JexDisplayText.h"
 #include "JexPath.h"
 #include "ScreenDefinitionRecords.h"
 
@@ -414,9 +415,18 @@ void CJexFullChkWnd::OnBnClickedButtonConvert()
     QApplication::restoreOverrideCursor();
     if (m_objectType == kTypeBackground)
         RebuildList();
-    if (ok)
-        CJexMsgBox::Information(this, tr("Normal end"));
-    else
+    if (ok) {
+        // What was written, and where: the operator sends these files next.
+        JexMsgBoxRequest done;
+        done.owner = this;
+        done.kind = JexMsgKind::Information;
+        done.text = tr("Normal end");
+        const QString folder = JexToDisplay(m_model->GetFolders().program);
+        done.detail = m_imageType == kScreenLogo
+                          ? tr("FILE796P.TXT written in %1").arg(folder)
+                          : tr("FILE%1P.TXT and FILE795P.TXT written in %2").arg(m_imageType, 3, 10, QChar('0')).arg(folder);
+        CJexMsgBox::Show(std::move(done));
+    } else
         CJexMsgBox::Error(this, tr("Convert err"));
 }
 

@@ -207,8 +207,12 @@ void CTablemapView::OnConvert()
         m_session.PreviewOff();
         emit SwitchesChanged();
     }
-    if (ChkWnd::IsCheckWindow(type))
-        m_session.WriteTableFile(type);
+    // The image and its third of the table file belong together: without the table file, the
+    // image is not written either.
+    if (ChkWnd::IsCheckWindow(type) && !m_session.WriteTableFile(type)) {
+        Refresh();
+        return;
+    }
     m_session.WriteImageFile(m_session.CapturePicture(), type);
     Refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "BmpImage.h"
 #include "CCtrlCmn.h"
+#include "CJexBrop.h"
 #include "CJexMsgBox.h"
 #include "CToolRunner.h"
 #include "CUTCldl.h"
@@ -302,10 +303,10 @@ void CJexGrmn::SelectFiles()
     AddFiles(dialog.selectedFiles());
 }
 
-void CJexGrmn::EndNormally()
+void CJexGrmn::EndNormally(const QString& written)
 {
     ReleasePreview();
-    CUTDodl done(this);
+    CUTDodl done(this, written);
     done.exec();
     accept();
 }
@@ -375,12 +376,38 @@ void CJexGrmn::OnBnClickedButtonEditor()
     std::string editor;
     if (options.shown.specifyImage && !options.shown.imageEditor.empty())
         editor = options.shown.imageEditor;
-    else if (!FindBmpEditor(editor))
+    else if (!FindBmpEditor(editor)) {
+        AskForImageEditor();
         return;
+    }
     const std::string command = editor + " \"" + m_rules.Folders().WorkFile(m_rules.Name(slot)) + "\"";
     CToolRunner runner(this);
     (void)runner.Run(QString(), QFile::decodeName(QByteArray::fromStdString(command)), QString());
+    if (!runner.WasStarted()) {
+        CJexMsgBox::Beep();
+        CJexMsgBox::ErrorWithDetail(this, tr("The image editor could not be started."),
+                                    tr("Command: %1\nAnother one is chosen under \"Image Editor\" in the Option dialog "
+                                       "(Branch Management, menu Tool, Option...).")
+                                        .arg(JexToDisplay(command)));
+    }
     ShowPreview();
+}
+
+void CJexGrmn::AskForImageEditor()
+{
+    // Without a word the button would seem broken: the operator is told where one is chosen, and
+    // may choose one at once.
+    const QMessageBox::StandardButton answer = CJexMsgBox::Question(
+        this,
+        tr("No image editor is set, and the desktop names none for bitmaps.\n\n"
+           "An image editor is chosen under \"Image Editor\" in the Option dialog\n"
+           "(Branch Management, menu Tool, Option...).\n\nOpen the Option dialog now?"),
+        QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return;
+    CJexBrop options(this);
+    if (options.DoModal() == QDialog::Accepted)
+        OnBnClickedButtonEditor();
 }
 
 void CJexGrmn::OnBnClickedButtonReverse()

@@ -260,11 +260,15 @@ void CJexSdmn::OnBnClickedButtonConvert()
         return;
     }
     StopSound();
-    if (!m_rules.WriteSoundFiles()) {
+    std::vector<std::string> written;
+    if (!m_rules.WriteSoundFiles(&written)) {
         SetMessage(CSdmnRules::kMsgConversionError);
         return;
     }
-    CUTDodl done(this);
+    QStringList files;
+    for (const std::string& file : written)
+        files << JexToDisplay(file);
+    CUTDodl done(this, tr("Written:\n%1").arg(files.join(QLatin1Char('\n'))));
     done.exec();
     accept();
 }
