@@ -309,7 +309,8 @@ fi
 # ---- started from the desktop's menu and a file manager, in a home folder ------------------------
 # The editor on a demo file as a file manager opens it, and the tools from the menu, in a home
 # folder without an installation: each finds the file's installation, or the one the launcher
-# recorded above, and shows its window under its entry's class.
+# recorded above, and shows its window under its entry's class. (-noreset: the X server would
+# otherwise start afresh each time its last program ends, and refuse the next one meanwhile.)
 if [ -n "$JEX_ENTRIES" ] && [ -n "$started" ]; then
   need xvfb-run xwininfo
   user_home="$work/home/user"
@@ -321,7 +322,7 @@ if [ -n "$JEX_ENTRIES" ] && [ -n "$started" ]; then
     "org.jexproject.Jex.FullChkWnd - Full Check Window - Eastgate" > "$work/desktop-starts"
   if out="$(cd "$user_home" && env -u LD_LIBRARY_PATH -u QT_QPA_PLATFORM PATH="$usr/$JEX_BINDIR:$PATH" \
       HOME="$user_home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
-      timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/desktop_starts.sh" \
+      timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$here/desktop_starts.sh" \
       "$applications" "$work/desktop-starts" "$user_home" 2>&1)"; then
     echo "$out"
   else

@@ -124,6 +124,7 @@ CJexFullChkWnd::CJexFullChkWnd(QWidget* parent)
     m_buttonEdit = Button(tr("Edit(&P)"), "buttonEdit");
     m_listKeys = new CJexPanKeyList;
     m_listKeys->setObjectName("listKeys");
+    m_listKeys->setAccessibleName(tr("Items to place"));
     m_listKeys->setColumnCount(3);
     m_listKeys->setRootIsDecorated(false);
     m_listKeys->setDragEnabled(true);

@@ -56,8 +56,10 @@ CTablemapView::CTablemapView(CTablemapSession& session, QWidget* parent) : QWidg
     m_editKind = new QLineEdit(this);
     m_editKind->setObjectName("editKind");
     m_editKind->setReadOnly(true);
+    m_editKind->setAccessibleName(tr("Kind of the chosen object"));
     m_editKind->setGeometry(505, 1, 120, 23);
     m_sideList = new MyCug(this);
+    m_sideList->setAccessibleName(tr("Keys, tables and pictures to place"));
     // Wide enough for two thumbnail columns, so that the default window shows the whole list.
     m_sideList->setGeometry(w + 10, 26, kSideListWidth, h);
     setMinimumSize(w + 10 + kSideListWidth + 5, h + 26 + 5);

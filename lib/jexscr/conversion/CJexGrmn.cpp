@@ -9,6 +9,7 @@
 #include "CUTDodl.h"
 #include "ConvFileIo.h"
 #include "FindBmpEditor.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "OptionRules.h"
 
@@ -111,7 +112,7 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     m_listSlots->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listSlots->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_listSlots->setMinimumWidth(260);
-    labelFiles->setBuddy(m_listSlots);
+    JexLabelFor(labelFiles, m_listSlots);
 
     const auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -128,6 +129,7 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     m_view = new CGrmnView(this);
     m_editMessage = new QPlainTextEdit(this);
     m_editMessage->setObjectName("editMessage");
+    m_editMessage->setAccessibleName(tr("Messages"));
     m_editMessage->setReadOnly(true);
     m_editMessage->setMaximumHeight(90);
     m_buttonReverse = button("Reverse(&R)", "buttonReverse");
@@ -164,6 +166,8 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     layout->addWidget(m_editMessage, 2, 0, 1, 3);
     layout->addLayout(bottom, 3, 0, 1, 3);
     layout->setColumnStretch(2, 1);
+    // The file kind is read first on its row, before the buttons to its right.
+    setTabOrder(m_editMessage, m_comboFile);
 
     connect(m_buttonSelect, &QPushButton::clicked, this, &CJexGrmn::OnBnClickedButtonSelect);
     connect(m_buttonDelete, &QPushButton::clicked, this, &CJexGrmn::OnBnClickedButtonDelete);

@@ -12,6 +12,7 @@
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "JexInstallation.h"
 #include "JexPath.h"
@@ -44,9 +45,7 @@ constexpr int kButtonSize = kPictureSize + 8;
 // "Branch Management(&B)..." -> "Branch Management": what a button's tip and accessible name say.
 QString PlainName(std::string_view menuText)
 {
-    QString text = QString::fromLatin1(menuText.data(), qsizetype(menuText.size()));
-    const qsizetype open = text.indexOf(u'(');
-    return open > 0 ? text.left(open) : text;
+    return JexPlainText(QString::fromLatin1(menuText.data(), qsizetype(menuText.size())));
 }
 
 std::size_t Index(JexAplaFunc func)
