@@ -272,6 +272,16 @@ if grep -q "^Data folder: .*Data" <<< "$printed" && grep -q "Eastgate" <<< "$pri
 else
   fail "Jex_Orlak --print on the demo: $printed"
 fi
+# Where there is none, it says so and where it looked, rather than blaming a Base.ini.
+mkdir -p "$work/nowhere" "$work/nowhere-config"
+printed="$(cd "$work/nowhere" && env -u LD_LIBRARY_PATH XDG_CONFIG_HOME="$work/nowhere-config" \
+  "$usr/$JEX_BINDIR/Jex_Orlak" --print 2>&1)"
+if [ $? -ne 0 ] && grep -q "^No Base.ini was found" <<< "$printed" && grep -qF "$work/nowhere" <<< "$printed" &&
+   grep -qF "$programs" <<< "$printed"; then
+  pass "Jex_Orlak --print without an installation names the places it looked in"
+else
+  fail "Jex_Orlak --print without an installation: $printed"
+fi
 
 if [ -n "$JEX_ENTRIES" ]; then
   # It records the installation it works on in the user's configuration: the test's own.
