@@ -8,23 +8,23 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("JexInstallMessages", text);
-}
+// The texts' context in the translations.
+struct JexInstallMessages {
+    Q_DECLARE_TR_FUNCTIONS(JexInstallMessages)
+};
 
 QString PlaceText(const JexInstallPlace& place)
 {
     const QString path = JexToDisplay(place.path);
     switch (place.kind) {
     case JexInstallPlaceKind::FileFolder:
-        return Tr("the file's folder %1 and the folders above it").arg(path);
+        return JexInstallMessages::tr("the file's folder %1 and the folders above it").arg(path);
     case JexInstallPlaceKind::CurrentFolder:
-        return Tr("the current folder %1").arg(path);
+        return JexInstallMessages::tr("the current folder %1").arg(path);
     case JexInstallPlaceKind::ProgramFolder:
-        return Tr("the program folder %1").arg(path);
+        return JexInstallMessages::tr("the program folder %1").arg(path);
     case JexInstallPlaceKind::Recorded:
-        return Tr("the installation the launcher used last, %1").arg(path);
+        return JexInstallMessages::tr("the installation the launcher used last, %1").arg(path);
     }
     return path;
 }
@@ -33,7 +33,8 @@ QString PlaceText(const JexInstallPlace& place)
 
 QString JexLookedInDetail(const JexInstallLookup& lookup)
 {
-    QString text = Tr("No installation (a folder holding Base.ini) was found. Looked in:");
+    QString text =
+        JexInstallMessages::tr("No installation (a folder holding Base.ini) was found. Looked in:");
     for (const JexInstallPlace& place : lookup.looked)
         text += QStringLiteral("\n  ") + PlaceText(place);
     return text;
@@ -48,11 +49,12 @@ QString JexProfileMissingDetail(const JexInstallLookup& lookup)
     CDefScrInfo screens;
     screens.GetCurrBrnAndECR({}, branch, model);
     if (branch.empty())
-        return Tr("No current branch is chosen in the installation %1 (%2).")
+        return JexInstallMessages::tr("No current branch is chosen in the installation %1 (%2).")
             .arg(installation, JexToDisplay(screens.GetScrDefPath()));
     const std::string profile = CCutilProfile().GetProfilePath();
     if (profile.empty())
-        return Tr("The current branch \"%1\" is not in the branch list of the installation %2.")
+        return JexInstallMessages::tr("The current branch \"%1\" is not in the branch list of the installation %2.")
             .arg(JexToDisplay(branch), installation);
-    return Tr("The profile of the current branch \"%1\" is missing:\n%2").arg(JexToDisplay(branch), JexToDisplay(profile));
+    return JexInstallMessages::tr("The profile of the current branch \"%1\" is missing:\n%2")
+        .arg(JexToDisplay(branch), JexToDisplay(profile));
 }
