@@ -63,15 +63,6 @@ JexInstallSearch JexInstallSearchHere(std::string_view file, bool useRecorded)
 JexInstallLookup JexFindInstallation(const JexInstallSearch& search)
 {
     JexInstallLookup lookup;
-    const auto tryPlace = [&lookup](JexInstallPlaceKind kind, const std::string& folder) {
-        if (folder.empty())
-            return false;
-        lookup.looked.push_back({kind, folder});
-        if (!JexIsInstallation(folder))
-            return false;
-        lookup.folder = folder;
-        return true;
-    };
     if (!search.file.empty()) {
         const std::string start = ParentOf(search.file);
         lookup.looked.push_back({JexInstallPlaceKind::FileFolder, start});
@@ -82,9 +73,18 @@ JexInstallLookup JexFindInstallation(const JexInstallSearch& search)
             }
         }
     }
-    (void)(tryPlace(JexInstallPlaceKind::CurrentFolder, search.currentFolder) ||
-           tryPlace(JexInstallPlaceKind::ProgramFolder, search.programFolder) ||
-           tryPlace(JexInstallPlaceKind::Recorded, search.recorded));
+    const JexInstallPlace places[] = {{JexInstallPlaceKind::CurrentFolder, search.currentFolder},
+                                      {JexInstallPlaceKind::ProgramFolder, search.programFolder},
+                                      {JexInstallPlaceKind::Recorded, search.recorded}};
+    for (const JexInstallPlace& place : places) {
+        if (place.path.empty())
+            continue;
+        lookup.looked.push_back(place);
+        if (JexIsInstallation(place.path)) {
+            lookup.folder = place.path;
+            break;
+        }
+    }
     return lookup;
 }
 
