@@ -65,6 +65,8 @@ foreach(i RANGE 0 ${jex_last} 2)
     list(APPEND jex_programs ${target})
     if(NOT entry STREQUAL "-")
       list(APPEND jex_entries ${entry})
+      # The program tells the desktop which entry its windows belong to (main.cpp).
+      target_compile_definitions(${target} PRIVATE JEX_DESKTOP_ENTRY="${entry}")
     endif()
   endif()
 endforeach()

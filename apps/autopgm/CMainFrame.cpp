@@ -8,6 +8,7 @@
 #include "CJexMsgBox.h"
 #include "JexBroadcast.h"
 #include "JexDisplayText.h"
+#include "JexInstallMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +23,11 @@ constexpr const char* kComIcon = "JEXW COMICON";
 
 } // namespace
 
-bool AutopgmCanStart()
+bool AutopgmCanStart(const JexInstallLookup& installation)
 {
     if (CCutilProfile().ProfileExist())
         return true;
-    CJexMsgBox::Error(nullptr, QStringLiteral("INI cannot be found."));
+    CJexMsgBox::ErrorWithDetail(nullptr, QObject::tr("INI cannot be found."), JexProfileMissingDetail(installation));
     return false;
 }
 

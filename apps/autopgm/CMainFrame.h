@@ -4,6 +4,8 @@
 // PGMICON" from any program of the suite) and every change of branch. (In a namespace of its
 // own: the journal tool has a CMainFrame too, and the screenshot program links both.)
 
+#include "JexInstallation.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -65,5 +67,5 @@ private:
 } // namespace autopgm
 
 // Start of the program: false, after "INI cannot be found.", when the current branch has no
-// model profile.
-bool AutopgmCanStart();
+// model profile; the message says why, from where the installation was looked for.
+bool AutopgmCanStart(const JexInstallLookup& installation);

@@ -8,9 +8,13 @@
 
 int main(int argc, char** argv)
 {
+    // The desktop groups the windows under the program's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(JEX_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     JexScrInit();
-    if (!AutopgmCanStart())
+    // Started from the desktop's menu it runs in the home folder: it works on the installation
+    // it finds and enters, as the launcher does.
+    if (!AutopgmCanStart(JexStartInInstallation({})))
         return 0;
     CAutopgmDoc doc(AutopgmAllFields(app.arguments().mid(1)));
     autopgm::CMainFrame frame(&doc);

@@ -7,6 +7,7 @@
 #include "CJex_EjView.h"
 #include "EjRules.h"
 #include "JexBroadcast.h"
+#include "JexInstallMessages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,15 +15,15 @@
 
 namespace {
 
-constexpr const char* kBranchProfileMissing = "Branch initial file cannot be found.";
+constexpr const char* kBranchProfileMissing = QT_TR_NOOP("Branch initial file cannot be found.");
 
 } // namespace
 
-bool EjCanStart()
+bool EjCanStart(const JexInstallLookup& installation)
 {
     if (CCutilProfile().ProfileExist())
         return true;
-    CJexMsgBox::Error(nullptr, QString::fromLatin1(kBranchProfileMissing));
+    CJexMsgBox::ErrorWithDetail(nullptr, QObject::tr(kBranchProfileMissing), JexProfileMissingDetail(installation));
     return false;
 }
 

@@ -4,6 +4,8 @@
 // namespace of its own: the auto program tool has a CMainFrame too, and the screenshot program
 // links both.)
 
+#include "JexInstallation.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -54,5 +56,5 @@ private:
 } // namespace ej
 
 // Start of the program: false, after "Branch initial file cannot be found.", when the current
-// branch has no model profile.
-bool EjCanStart();
+// branch has no model profile; the message says why, from where the installation was looked for.
+bool EjCanStart(const JexInstallLookup& installation);

@@ -66,26 +66,26 @@ void CMainFrame::CreateMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
-    QMenu* file = bar->addMenu("&File");
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName("menuFile");
-    m_fileOpen = file->addAction("&Open(User Graphic Message for RAC)...");
+    m_fileOpen = file->addAction(tr("&Open(User Graphic Message for RAC)..."));
     m_fileOpen->setObjectName("fileOpen");
     m_fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
-    m_appExit = file->addAction("E&xit");
+    m_appExit = file->addAction(tr("E&xit"));
     m_appExit->setObjectName("appExit");
 
-    QMenu* send = bar->addMenu("Send to ECR");
+    QMenu* send = bar->addMenu(tr("&Send to ECR"));
     send->setObjectName("menuSend");
-    m_sendConverted = send->addAction("Send Converted User Graphic Message");
+    m_sendConverted = send->addAction(tr("Send &Converted User Graphic Message"));
     m_sendConverted->setObjectName("sendConverted");
     m_sendConverted->setStatusTip("Send POP File To ECR");
-    m_sendRacFile = send->addAction("Send RAC File");
+    m_sendRacFile = send->addAction(tr("Send &RAC File"));
     m_sendRacFile->setObjectName("sendRacFile");
 
-    QMenu* help = bar->addMenu("&Help");
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName("menuHelp");
-    m_appAbout = help->addAction("&About GMSG_TOOL...");
+    m_appAbout = help->addAction(tr("&About GMSG_TOOL..."));
     m_appAbout->setObjectName("appAbout");
 
     connect(m_fileOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);

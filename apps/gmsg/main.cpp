@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // The desktop groups the windows under the program's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(JEX_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     QApplication::setApplicationName("GMSG_TOOL");
     const QString folder = QCoreApplication::applicationDirPath();

@@ -3,18 +3,25 @@
 #include "CDefBaseInfo.h"
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
+#include "JexInstallation.h"
 
 #include <cstdio>
 
 int JexPrintInstallation()
 {
+    const JexInstallLookup installation = JexStartInInstallation({});
+    if (installation.folder.empty()) {
+        std::printf("No Base.ini was found. Looked in:\n%s", JexLookedInText(installation).c_str());
+        return 1;
+    }
     CDefBaseInfo base;
     std::string root;
     base.GetEnvStrInfo(nullptr, DEFBS_ENV_ROOT_PATH, root);
     if (root.empty()) {
-        std::printf("No data folder is set in Base.ini.\n");
+        std::printf("No data folder is set in %s.\n", base.GetBaseDefPath().c_str());
         return 1;
     }
+    std::printf("Installation:   %s\n", installation.folder.c_str());
     std::printf("Data folder:    %s\n", root.c_str());
 
     CDefScrInfo screens;

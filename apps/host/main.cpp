@@ -1,6 +1,6 @@
 // Jex_Orlak: starts the suite. It shows the launcher on the installation whose Base.ini lies in
-// the current folder (or beside the program) and ends when the launcher ends. With "--print" it
-// prints the installation on the console instead.
+// the current folder (or beside the program, or the one it worked on last) and ends when the
+// launcher ends. With "--print" it prints the installation on the console instead.
 
 #include "PrintInstallation.h"
 
@@ -21,6 +21,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--print") == 0)
             return JexPrintInstallation();
 #ifdef JEX_ORLAK_SCREENS
+    // The desktop groups the windows under the program's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(JEX_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     JexScrInit();
     CJexApla launcher(nullptr);

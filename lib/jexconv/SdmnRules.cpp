@@ -128,7 +128,7 @@ void CSdmnRules::Delete()
     m_holdsFiles = std::any_of(m_slots.begin(), m_slots.end(), [](const SdmnSlot& s) { return s.Used(); });
 }
 
-bool CSdmnRules::WriteSoundFiles() const
+bool CSdmnRules::WriteSoundFiles(std::vector<std::string>* written) const
 {
     const EcrStamp stamp = EcrStampNow();
     for (int k = 0; k < kWavListMax; ++k) {
@@ -138,8 +138,11 @@ bool CSdmnRules::WriteSoundFiles() const
         if (!ConvReadFile(WorkPath(k), wav, SoundSizeLimit(m_folders.layout)))
             return false;
         const int fileNo = kWavStartFileNo + k;
-        if (!ConvWriteFile(m_folders.ProgramFile(fileNo), BuildSoundFile(fileNo, m_folders.layout, wav, stamp)))
+        const std::string file = m_folders.ProgramFile(fileNo);
+        if (!ConvWriteFile(file, BuildSoundFile(fileNo, m_folders.layout, wav, stamp)))
             return false;
+        if (written)
+            written->push_back(file);
     }
     return true;
 }

@@ -53,9 +53,9 @@ public:
     // Empties the cursor slot; the others stay where they are.
     void Delete();
 
-    // Writes one sound file per used slot; false when one cannot be written or its working
-    // copy read (the files written before stay).
-    bool WriteSoundFiles() const;
+    // Writes one sound file per used slot, adding each file written to *written when given;
+    // false when one cannot be written or its working copy read (the files written before stay).
+    bool WriteSoundFiles(std::vector<std::string>* written = nullptr) const;
     // Turns the existing sound files back into SOUND7nn.WAV files in the sound folder; entry k
     // is the path of slot k's WAV file, or empty. False when a file is too big or unreadable.
     bool ExtractSoundFiles(std::vector<std::string>& entries) const;

@@ -2,8 +2,9 @@
 # Installs the build into a temporary folder (DESTDIR, prefix /usr as in the package) and checks
 # the installed tree: every program and library of this build where the programs look for it,
 # links that lead to them, desktop entries, icons, metainfo and file types that validate, the
-# installed launcher started on a copy of the installed demo installation, and a demo
-# programming file that the file type database gives to the program editor.
+# installed launcher started on a copy of the installed demo installation, a demo programming
+# file that the file type database gives to the program editor, and the editor and the tools
+# started from their desktop entries in a home folder that holds no installation.
 # A program that this build does not have is reported as skipped; everything present is checked.
 #
 # Usage: check_install.sh BUILD_FOLDER CONTENTS_FILE
@@ -12,6 +13,7 @@
 set -uo pipefail
 
 build="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=/dev/null
 source "$2"
 
@@ -270,9 +272,21 @@ if grep -q "^Data folder: .*Data" <<< "$printed" && grep -q "Eastgate" <<< "$pri
 else
   fail "Jex_Orlak --print on the demo: $printed"
 fi
+# Where there is none, it says so and where it looked, rather than blaming a Base.ini.
+mkdir -p "$work/nowhere" "$work/nowhere-config"
+printed="$(cd "$work/nowhere" && env -u LD_LIBRARY_PATH XDG_CONFIG_HOME="$work/nowhere-config" \
+  "$usr/$JEX_BINDIR/Jex_Orlak" --print 2>&1)"
+if [ $? -ne 0 ] && grep -q "^No Base.ini was found" <<< "$printed" && grep -qF "$work/nowhere" <<< "$printed" &&
+   grep -qF "$programs" <<< "$printed"; then
+  pass "Jex_Orlak --print without an installation names the places it looked in"
+else
+  fail "Jex_Orlak --print without an installation: $printed"
+fi
 
 if [ -n "$JEX_ENTRIES" ]; then
-  env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$usr/$JEX_BINDIR/Jex_Orlak" > "$work/launcher.log" 2>&1 &
+  # It records the installation it works on in the user's configuration: the test's own.
+  env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/home/config" \
+    "$usr/$JEX_BINDIR/Jex_Orlak" > "$work/launcher.log" 2>&1 &
   launcher_pid=$!
   # Started: the screens library is mapped from the program folder and the launcher runs on.
   started=""
@@ -300,6 +314,31 @@ if [ -n "$JEX_ENTRIES" ]; then
   kill "$launcher_pid" 2> /dev/null
   wait "$launcher_pid" 2> /dev/null
   launcher_pid=""
+fi
+
+# ---- started from the desktop's menu and a file manager, in a home folder ------------------------
+# The editor on a demo file as a file manager opens it, and the tools from the menu, in a home
+# folder without an installation: each finds the file's installation, or the one the launcher
+# recorded above, and shows its window under its entry's class. (-noreset: the X server would
+# otherwise start afresh each time its last program ends, and refuse the next one meanwhile.)
+if [ -n "$JEX_ENTRIES" ] && [ -n "$started" ]; then
+  need xvfb-run xwininfo
+  user_home="$work/home/user"
+  mkdir -p "$user_home"
+  printf '%s\n' \
+    "org.jexproject.Jex.Pgmedit $demo/Data/ECR_Def/Eastgate/PROGRAM/FILE005P.TXT Auto Program Edit" \
+    "org.jexproject.Jex.Autopgm - Auto Program" \
+    "org.jexproject.Jex.Ej - Electronic Journal" \
+    "org.jexproject.Jex.FullChkWnd - Full Check Window - Eastgate" > "$work/desktop-starts"
+  if out="$(cd "$user_home" && env -u LD_LIBRARY_PATH -u QT_QPA_PLATFORM PATH="$usr/$JEX_BINDIR:$PATH" \
+      HOME="$user_home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
+      timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$here/desktop_starts.sh" \
+      "$applications" "$work/desktop-starts" "$user_home" 2>&1)"; then
+    echo "$out"
+  else
+    echo "$out"
+    fail "programs started from the desktop in a home folder"
+  fi
 fi
 
 # The communication library, loaded as the transfer engine loads it: from the program folder,

@@ -20,12 +20,6 @@
 #include <cstring>
 #include <memory>
 
-std::vector<JexShot>& JexShots()
-{
-    static std::vector<JexShot> shots;
-    return shots;
-}
-
 namespace {
 
 constexpr int kGiveUpMs = 20000;

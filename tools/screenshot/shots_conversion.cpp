@@ -6,6 +6,8 @@
 #include "CJexGrmnk.h"
 #include "CJexGrmnl.h"
 #include "CJexSdmn.h"
+#include "CUTCldl.h"
+#include "CUTDodl.h"
 
 #include <QDir>
 
@@ -54,6 +56,14 @@ const JexShotRegistrar kGrmnk("grmnk", [] {
 });
 const JexShotRegistrar kSdmn("sdmn", [] {
     return Make<CJexSdmn>([](CJexSdmn& s) { s.AddFiles(DemoFiles("ECRSound", "*.WAV"), false); }, nullptr);
+});
+
+// The two boxes of a conversion: the question before leaving with files in the list, and the end
+// of a conversion with the file it wrote.
+const JexShotRegistrar kUtcldl("utcldl", [] { return std::make_unique<CUTCldl>(nullptr); });
+const JexShotRegistrar kUtdodl("utdodl", [] {
+    return std::make_unique<CUTDodl>(nullptr, QDir::current().filePath("Data/ECR_Def/Eastgate/PROGRAM/FILE910P.DAT") +
+                                                  " written with 12 buttons.");
 });
 
 } // namespace

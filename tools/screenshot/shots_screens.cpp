@@ -2,9 +2,14 @@
 
 #include "JexShots.h"
 
+#include "BranchManageRules.h"
 #include "CDlgComSet.h"
+#include "CDlgIPPort.h"
 #include "CJexApla.h"
+#include "CJexBred.h"
 #include "CJexBrmn.h"
+#include "CJexBrop.h"
+#include "CJexVrmn.h"
 #include "CJexFirstStartDlg.h"
 #include "CJexPgcf.h"
 #include "CJexPgco.h"
@@ -22,6 +27,25 @@ const JexShotRegistrar kFirstStart("firststart", [] {
 });
 const JexShotRegistrar kBrmn("brmn", [] { return std::make_unique<CJexBrmn>(nullptr); });
 const JexShotRegistrar kComset("comset", [] { return std::make_unique<CDlgComSet>(nullptr); });
+// "Add Branch" as branch management opens it.
+const JexShotRegistrar kBred("bred", [] {
+    static CBranchManageRules rules;
+    auto dialog = std::make_unique<CJexBred>(rules, "%d/%m/%Y %H:%M:%S", nullptr);
+    dialog->Setup(nullptr);
+    return dialog;
+});
+const JexShotRegistrar kBrop("brop", [] { return std::make_unique<CJexBrop>(nullptr); });
+// One network-connected ECR as the communication settings open it, in FTP mode.
+const JexShotRegistrar kIpPort("ipport", [] {
+    auto dialog = std::make_unique<CDlgIPPort>(nullptr);
+    _BaseDefinition_ConnectECRInformation ecr;
+    ecr.ecrNo = 2;
+    ecr.ecrName = "Counter 2";
+    ecr.ipAddress = "192.168.1.12";
+    dialog->SetData(1, ecr);
+    return dialog;
+});
+const JexShotRegistrar kVrmn("vrmn", [] { return std::make_unique<CJexVrmn>(nullptr); });
 
 // The transfer dialogs as the tools open them: every line offered, nothing to start with.
 const JexShotRegistrar kPgco("pgco", [] {

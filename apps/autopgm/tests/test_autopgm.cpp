@@ -269,8 +269,11 @@ TEST_F(AutopgmTest, MissingProfileStopsTheStart)
 {
     fs::remove(ProfilePath());
     CJexMsgBoxRecorder boxes;
-    EXPECT_FALSE(AutopgmCanStart());
+    EXPECT_FALSE(AutopgmCanStart(JexFindInstallation(JexInstallSearchHere({}))));
     EXPECT_EQ(boxes.Texts(), QStringList{"INI cannot be found."});
+    // The line below names the file that is missing.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].detail.contains(QString::fromStdString(ProfilePath()))) << boxes.Boxes()[0].detail.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <dirent.h>
@@ -44,6 +45,17 @@ std::vector<std::string> BitmapFiles(const std::string& folder)
         return order != 0 ? order < 0 : a < b;
     });
     return names;
+}
+
+// The line under "open err": the picture and why it could not be read.
+std::string UnreadableBitmap(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) != 0))
+        return path + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode))
+        return path + ": not a file";
+    return path + ": not a picture that can be read";
 }
 
 std::string ImageFileName(int fileNo)
@@ -249,9 +261,10 @@ bool CChkWndModel::SelectBackground(int entry)
     if (EndsWithNoCase(name, ".txt")) {
         ok = ReadImageFile(JexAtoi(name.substr(4, 3)), image);
     } else {
-        ok = LoadBitmap(JexJoinPath(m_folders.fullScr, name), image);
+        const std::string path = JexJoinPath(m_folders.fullScr, name);
+        ok = LoadBitmap(path, image);
         if (!ok)
-            m_prompt.Message(MsgKind::Error, "open err");
+            m_prompt.Message(MsgKind::Error, "open err\n" + UnreadableBitmap(path));
     }
     if (ok) {
         m_backgroundEntry = entry;

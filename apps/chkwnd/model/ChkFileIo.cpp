@@ -80,6 +80,39 @@ bool MoveOver(const std::string& source, const std::string& target, std::string&
     return true;
 }
 
+bool KeepBackup(const std::string& path, std::string_view bytes, std::string& backup, std::string& error)
+{
+    constexpr int kMaxTries = 1000;
+    for (int n = 0; n < kMaxTries; ++n) {
+        backup = n == 0 ? path + ".bak" : path + "." + std::to_string(n) + ".bak";
+        const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        const bool written = done == bytes.size() && ::fsync(fd) == 0;
+        const int saved = errno;
+        if (::close(fd) == 0 && written)
+            return true;
+        ::unlink(backup.c_str());
+        errno = saved ? saved : EIO;
+        break;
+    }
+    error = errno == EEXIST ? std::string("no free backup name") : std::strerror(errno);
+    backup.clear();
+    return false;
+}
+
 std::string WhiteBitmap(int width, int height)
 {
     const unsigned row = (static_cast<unsigned>(width) * 3 + 3) & ~3u;

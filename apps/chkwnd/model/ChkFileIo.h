@@ -21,6 +21,11 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
 // target is as it was and error holds the system's text.
 bool MoveOver(const std::string& source, const std::string& target, std::string& error);
 
+// Keeps a copy of the bytes beside path under the first free name of "<path>.bak",
+// "<path>.1.bak", "<path>.2.bak", ...: the name is claimed when the file is made, so that a copy
+// never replaces another one. The name made, or false with the system's text in error.
+bool KeepBackup(const std::string& path, std::string_view bytes, std::string& backup, std::string& error);
+
 // A 24-bit Windows bitmap of w x h white pixels with a 54-byte header.
 std::string WhiteBitmap(int width, int height);
 

@@ -301,7 +301,9 @@ TEST_F(ChkModelTest, ABackgroundThatCannotBeDecodedFallsBack)
     const int broken = 2;
     ASSERT_EQ(m_model.GetKeyList(kTypeBackground)[broken].col1, "broken.bmp");
     EXPECT_FALSE(m_model.SelectBackground(broken));
-    EXPECT_EQ(m_prompt.messages, std::vector<std::string>{"open err"});
+    // The message says which file, and why.
+    EXPECT_EQ(m_prompt.messages,
+              std::vector<std::string>{"open err\n" + m_folders.fullScr + "/broken.bmp: not a picture that can be read"});
     // Nothing was shown before: the empty background is.
     EXPECT_EQ(m_model.GetBackgroundEntry(), m_model.FirstBackgroundBitmap());
     ASSERT_FALSE(m_model.GetBackground().isNull());

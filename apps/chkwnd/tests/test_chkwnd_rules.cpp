@@ -71,6 +71,33 @@ TEST(PanObjRules, PositionsAndTableNumbersArePutRight)
     EXPECT_FALSE(PanObj::WhiteCaption(MakeRgb(200, 200, 200)));
 }
 
+// The texts open without their padding, so that a new table's name has room to be typed, and OK
+// without an edit gives the record back byte for byte.
+TEST(PanObjRules, TextsAreEditedWithoutTheirPadding)
+{
+    const KeyList keys = {{"Rec", "Character", "FC  "}};
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"", ""}, {"TABLE 1", "TABLE 1"}, {"  TABLE 12", "  TABLE 12"}, {"TWENTY CHARACTERS!!!", "TWENTY CHARACTERS!!!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        FunctionObject object;
+        object.record.SetShape(kShapeRectangle);
+        object.record.SetFunction(kTableFunction);
+        object.record.SetNumber(7);
+        object.record.SetDescription(c.stored);
+        object.record.SetSecondLine(c.stored);
+        object.SetEcr({10, 10, 100, 100});
+        const CChkObjRecord before = object.record;
+        const PanObj::Values values = PanObj::Opening(object, keys);
+        EXPECT_EQ(values.description, c.shown);
+        EXPECT_EQ(values.secondLine, c.shown);
+        ASSERT_EQ(PanObj::Apply(values, keys, object), std::nullopt);
+        EXPECT_EQ(object.record, before);
+    }
+}
+
 TEST(PanObjRules, OkWritesTheRecordOrAsksForAFunction)
 {
     const KeyList keys = {{"Rec", "Character", "FC  "}, {"001", "SUBTOTAL", "040"}, {"012", "CASH", "041"}};

@@ -364,6 +364,28 @@ TEST_F(FullChkWndTest, PropertiesGiveBackARecordsTextByteForByte)
     }
 }
 
+// A new table's name box is empty, with room for its 20 characters, and stored padded.
+TEST_F(FullChkWndTest, ANewTablesNameIsTypedIntoAnEmptyBox)
+{
+    auto window = Open();
+    FunctionObject table;
+    table.record.SetShape(kShapeRectangle);
+    table.record.SetFunction(kTableFunction);
+    table.record.SetNumber(3);
+    table.record.SetDescription("");
+    table.SetEcr({100, 100, 300, 200});
+    CJexPanObjDlg dialog(table, window->Model());
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>("editDescription");
+    EXPECT_EQ(name->text(), "");
+    name->setFocus();
+    QTest::keyClicks(name, "TERRACE 3");
+    EXPECT_EQ(name->text(), "TERRACE 3");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Object().record.GetDescription(), "TERRACE 3           ");
+}
+
 TEST_F(FullChkWndTest, PropertiesWithoutAFunctionStayOpen)
 {
     std::filesystem::remove(Folder("Eastgate") + "/PROGRAM/FILE002P.TXT");   // no free function keys

@@ -124,6 +124,7 @@ CJexFullChkWnd::CJexFullChkWnd(QWidget* parent)
     m_buttonEdit = Button(tr("Edit(&P)"), "buttonEdit");
     m_listKeys = new CJexPanKeyList;
     m_listKeys->setObjectName("listKeys");
+    m_listKeys->setAccessibleName(tr("Items to place"));
     m_listKeys->setColumnCount(3);
     m_listKeys->setRootIsDecorated(false);
     m_listKeys->setDragEnabled(true);
@@ -415,9 +416,18 @@ void CJexFullChkWnd::OnBnClickedButtonConvert()
     QApplication::restoreOverrideCursor();
     if (m_objectType == kTypeBackground)
         RebuildList();
-    if (ok)
-        CJexMsgBox::Information(this, tr("Normal end"));
-    else
+    if (ok) {
+        // What was written, and where: the operator sends these files next.
+        JexMsgBoxRequest done;
+        done.owner = this;
+        done.kind = JexMsgKind::Information;
+        done.text = tr("Normal end");
+        const QString folder = JexToDisplay(m_model->GetFolders().program);
+        done.detail = m_imageType == kScreenLogo
+                          ? tr("FILE796P.TXT written in %1").arg(folder)
+                          : tr("FILE%1P.TXT and FILE795P.TXT written in %2").arg(m_imageType, 3, 10, QChar('0')).arg(folder);
+        CJexMsgBox::Show(std::move(done));
+    } else
         CJexMsgBox::Error(this, tr("Convert err"));
 }
 

@@ -5,6 +5,7 @@
 #include "CJexMsgBox.h"
 #include "ChkFileIo.h"
 #include "FullChkWndRules.h"
+#include "JexInstallMessages.h"
 #include "JexPath.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace FullChkWnd {
 namespace {
@@ -138,11 +141,30 @@ int Main(int argc, char** argv)
             std::fprintf(stderr, "%s\n%s", error.c_str(), kUsage);
             return 2;
         }
+        // The installation of the layout, else of the current or program folder; never the one
+        // the launcher used last, so that a convert started in the wrong folder writes nothing.
+        std::error_code ec;
+        const std::filesystem::path layout = std::filesystem::absolute(options.layout, ec);
+        if (!ec)
+            options.layout = layout.string();
+        const JexInstallLookup installation = JexStartInInstallation(options.layout, false);
+        if (installation.folder.empty()) {
+            std::fprintf(stderr, "No installation (a folder holding Base.ini) was found. Looked in:\n%sNothing was written.\n",
+                         JexLookedInText(installation).c_str());
+            return 1;
+        }
         return ConsoleConvert(options);
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Jex_FullChkWnd");
+    // Started from the desktop's menu it runs in the home folder: it works on the installation it
+    // finds and enters, as the launcher does.
+    const JexInstallLookup installation = JexStartInInstallation({});
+    if (installation.folder.empty()) {
+        CJexMsgBox::ErrorWithDetail(nullptr, QObject::tr("open err"), JexLookedInDetail(installation));
+        return 1;
+    }
     const QString cannotStart = QString("%1 cannot be executed.").arg(kClassicEditor);
     if (ReadScreen().oldEditor) {
         if (StartClassicEditor())

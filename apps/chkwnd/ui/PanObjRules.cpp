@@ -40,6 +40,20 @@ int EntryOf(const CChkObjRecord& record, int objectType, const KeyList& list)
     return -1;
 }
 
+namespace {
+
+// A record's text field without the blanks that pad it to its 20 characters: the operator edits
+// the text itself (a new table's name is empty, not 20 blanks that leave no room to type), and
+// storing pads it again to the same bytes.
+std::string Unpadded(std::string text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    text.resize(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+} // namespace
+
 Values Opening(const FunctionObject& object, const KeyList& list)
 {
     Values values;
@@ -51,8 +65,8 @@ Values Opening(const FunctionObject& object, const KeyList& list)
     values.objectType = object.record.GetObjectType();
     const std::uint32_t number = object.record.GetNumber();
     values.tableNumber = number >= 1 && number <= kMaxTableNumber ? number : 1;
-    values.description = object.record.GetDescription();
-    values.secondLine = object.record.GetSecondLine();
+    values.description = Unpadded(object.record.GetDescription());
+    values.secondLine = Unpadded(object.record.GetSecondLine());
     values.back = object.back;
     values.text = object.text;
     values.entry = IsTableType(values.objectType) ? 1 : EntryOf(object.record, values.objectType, list);

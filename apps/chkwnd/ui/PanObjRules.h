@@ -42,7 +42,7 @@ struct Values {
 
 inline constexpr char kNullFunction[] = "Null function";
 
-// The dialog's values as they open for a touch area.
+// The dialog's values as they open for a touch area; its texts without the blanks that pad them.
 Values Opening(const ChkWnd::FunctionObject& object, const ChkWnd::KeyList& list);
 // Applies OK; an error text (and the object untouched) when no function is chosen for a key.
 std::optional<std::string> Apply(const Values& values, const ChkWnd::KeyList& list, ChkWnd::FunctionObject& object);

@@ -326,8 +326,11 @@ TEST_F(EjTest, MissingProfileStopsTheStart)
 {
     fs::remove(ProfilePath());
     CJexMsgBoxRecorder boxes;
-    EXPECT_FALSE(EjCanStart());
+    EXPECT_FALSE(EjCanStart(JexFindInstallation(JexInstallSearchHere({}))));
     EXPECT_EQ(boxes.Texts(), QStringList{"Branch initial file cannot be found."});
+    // The line below names the file that is missing.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].detail.contains(QString::fromStdString(ProfilePath()))) << boxes.Boxes()[0].detail.toStdString();
 }
 
 } // namespace

@@ -79,12 +79,12 @@ TEST(GmsgWindow, StartsAsAnEmptyFixedWindow)
     QStringList menus;
     for (const QAction* action : frame.menuBar()->actions())
         menus << action->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "Send to ECR", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Send to ECR", "&Help"}));
     EXPECT_EQ(ItemTexts(frame.findChild<QMenu*>("menuFile")),
               (QStringList{"&Open(User Graphic Message for RAC)...", "E&xit"}));
     EXPECT_EQ(frame.findChild<QAction*>("fileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(ItemTexts(frame.findChild<QMenu*>("menuSend")),
-              (QStringList{"Send Converted User Graphic Message", "Send RAC File"}));
+              (QStringList{"Send &Converted User Graphic Message", "Send &RAC File"}));
     EXPECT_EQ(frame.findChild<QAction*>("sendConverted")->statusTip(), "Send POP File To ECR");
     EXPECT_EQ(ItemTexts(frame.findChild<QMenu*>("menuHelp")), QStringList{"&About GMSG_TOOL..."});
 

@@ -4,6 +4,7 @@
 
 #include "CCutilProfile.h"
 #include "CJexMsgBox.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "JexFunc.h"
 #include "PgmStartup.h"
@@ -67,10 +68,15 @@ CPgmFileDlg::CPgmFileDlg(const std::vector<_ECRFile_Information>& files, std::st
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_titlePane);
-    layout->addWidget(new QLabel(tr("File Name:"), this));
+    auto* labelName = new QLabel(tr("File Name:"), this);
+    JexLabelFor(labelName, m_editName);
+    m_listFile->setAccessibleName(tr("Files"));
+    auto* labelComment = new QLabel(tr("File Comment:"), this);
+    JexLabelFor(labelComment, m_editComment);
+    layout->addWidget(labelName);
     layout->addWidget(m_editName);
     layout->addWidget(m_listFile, 1);
-    layout->addWidget(new QLabel(tr("File Comment:"), this));
+    layout->addWidget(labelComment);
     layout->addWidget(m_editComment);
     layout->addWidget(buttons);
     resize(360, 420);
@@ -146,6 +152,8 @@ CPgmRangePasteDlg::CPgmRangePasteDlg(std::size_t current, std::size_t count, QWi
     m_spinEnd = spin("editEnd");
     m_editStart = m_spinStart->Edit();
     m_editEnd = m_spinEnd->Edit();
+    m_editStart->setAccessibleName(tr("Start"));
+    m_editEnd->setAccessibleName(tr("End"));
     auto* form = new QFormLayout;
     form->addRow(tr("Start"), m_spinStart);
     form->addRow(tr("End"), m_spinEnd);
@@ -194,6 +202,7 @@ CPgmSearchDlg::CPgmSearchDlg(const QString& fieldTitle, const QString& text, int
     title->setObjectName("fieldTitle");
     m_editText = new QLineEdit(text, this);
     m_editText->setObjectName("editText");
+    JexLabelFor(title, m_editText);
     m_editText->setMaxLength(std::max(1, width));
     m_editText->selectAll();
     auto* up = new QPushButton(tr("UP"), this);

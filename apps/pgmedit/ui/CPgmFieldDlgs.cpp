@@ -90,16 +90,17 @@ void CPgmFieldDlgBase::Finish(QWidget* body, const QString& info)
     auto* infoLine = new QLabel(info, this);
     infoLine->setObjectName("infoLine");
 
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("buttonOK");
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("buttonCancel");
+    // Made in the order they stand in, which is the order Tab goes through them.
     auto* prev = new QPushButton(m_prevText, this);
     prev->setObjectName("buttonPrev");
     auto* next = new QPushButton(m_nextText, this);
     next->setObjectName("buttonNext");
     auto* finish = new QPushButton(tr("Finish"), this);
     finish->setObjectName("buttonFinish");
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName("buttonOK");
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName("buttonCancel");
     ok->setVisible(m_mode == DlgMode::Single);
     prev->setVisible(m_mode != DlgMode::Single);
     prev->setEnabled(m_mode == DlgMode::Middle || m_mode == DlgMode::Last);
@@ -150,8 +151,10 @@ CPgmBitDlg::CPgmBitDlg(CTxtDoc& doc, std::optional<std::size_t> record, int fiel
     auto* body = new QWidget(this);
     m_edit = new CPgmTypedEdit(FIELD_CLASS_BIT, m_width, CLeadBytes(), body);
     m_edit->setMaxLength(std::max(1, m_width));
+    m_edit->setAccessibleName(JexToDisplay(doc.GetFieldTitle(field)));
     m_list = new QListWidget(body);
     m_list->setObjectName("listBits");
+    m_list->setAccessibleName(tr("Bits of %1").arg(JexToDisplay(doc.GetFieldTitle(field))));
     m_list->setMinimumHeight(m_list->fontMetrics().height() * 10);
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -237,6 +240,7 @@ CPgmValueDlg::CPgmValueDlg(CTxtDoc& doc, std::optional<std::size_t> record, int 
     setObjectName("CPgmValueDlg");
     m_edit = new CPgmTypedEdit(m_type, m_width, m_leads, this);
     m_edit->setMaxLength(std::max(1, m_width));
+    m_edit->setAccessibleName(JexToDisplay(doc.GetFieldTitle(field)));
     if (record)
         m_edit->setText(JexToDisplay(PgmEdits::EntryText(doc, *record, field)));
     m_edit->selectAll();

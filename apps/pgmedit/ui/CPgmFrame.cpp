@@ -63,7 +63,7 @@ void CPgmFrame::BuildMenus()
     edit->addSeparator();
     connect(PgmAddAction(this, edit, "actionFind", tr("Find(&F)..."), QKeySequence("Ctrl+F")), &QAction::triggered,
             m_view, &CPgmView::OnEditFind);
-    connect(PgmAddAction(this, edit, "actionZoom", tr("Zoom"), QKeySequence()), &QAction::triggered, m_view,
+    connect(PgmAddAction(this, edit, "actionZoom", tr("Zoom(&Z)"), QKeySequence()), &QAction::triggered, m_view,
             &CPgmView::OnEditZoom);
 
     connect(PgmAddAction(this, nullptr, "actionAbout", tr("About"), QKeySequence("Ctrl+A")), &QAction::triggered, this,

@@ -11,6 +11,7 @@
 #include "CTxtDoc.h"
 #include "JexDisplayText.h"
 #include "JexFunc.h"
+#include "JexInstallMessages.h"
 #include "PgmStartup.h"
 
 #include <QMainWindow>
@@ -88,9 +89,20 @@ std::unique_ptr<QMainWindow> PgmOpenLogoEditor(const std::string& path, const st
 
 std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args)
 {
+    const PgmCommandLine line = ParsePgmCommandLine(args);
+    // Made absolute before the installation's folder is entered.
+    std::string path = line.path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (!path.empty() && !ec)
+        path = absolute.string();
+    // A file opened from a file manager: the editor runs in the home folder and works on the
+    // installation that holds the file.
+    const JexInstallLookup installation = JexStartInInstallation(path);
     CCutilProfile profile;
     if (!profile.ProfileExist()) {
-        Tell(QObject::tr("INI cannot be found."));
+        CJexMsgBox::Beep();
+        CJexMsgBox::ErrorWithDetail(nullptr, QObject::tr("INI cannot be found."), JexProfileMissingDetail(installation));
         return nullptr;
     }
     if (!profile.CheckCutilFileSize()) {
@@ -98,8 +110,6 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
         CJexMsgBox::Warning(nullptr, QObject::tr("file exceeding 64 K Limit Probable data loss"));
     }
 
-    const PgmCommandLine line = ParsePgmCommandLine(args);
-    std::string path = line.path;
     std::string comment;
     std::string listedComment;  // the comment the file dialog showed for the chosen file
     if (!path.empty()) {
@@ -116,10 +126,6 @@ std::unique_ptr<QMainWindow> PgmStartEditor(const std::vector<std::string>& args
         comment = dialog.Comment();
         listedComment = PgmFileComment(path, profile.GetScreenType(path));
     }
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (!ec)
-        path = absolute.string();
 
     switch (PgmDocKindFor(profile.GetScreenType(path))) {
     case PgmDocKind::Program:

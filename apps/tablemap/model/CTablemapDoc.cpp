@@ -178,7 +178,21 @@ bool CTablemapDoc::WriteTableFile(int imageType)
     const std::string target = JexJoinPath(m_settings.programFolder, kTableFile);
     std::string old;
     const bool haveOld = ChkWnd::ReadFileBytes(target, old);
-    const int count = m_table.wrong ? 0 : m_table.count;
+    // A table file that cannot be split into its three windows is built afresh, and the tables
+    // and keys of the other windows in it are lost: only when the operator says so, and with the
+    // old file kept beside it.
+    const TableRead onDisk = haveOld ? ParseTableFile(old) : TableRead{};
+    if (haveOld && onDisk.wrong) {
+        if (!m_prompt.Ask(ReplaceWrongTableQuestion(onDisk)))
+            return false;
+        std::string backup, error;
+        if (!ChkWnd::KeepBackup(target, old, backup, error)) {
+            m_prompt.Message(ChkWnd::MsgKind::Warning, error, "Could not keep a copy of " + target);
+            return false;
+        }
+    }
+    const TableRead& read = haveOld ? onDisk : m_table;
+    const int count = read.wrong ? 0 : read.count;
     const std::string bytes = MakeTableFile(imageType, count, haveOld, old, records, m_settings.newRecordCount,
                                             EcrText::CurrentLocalTime());
     const std::string temp = m_workFiles.Path("FILE795.NEW");

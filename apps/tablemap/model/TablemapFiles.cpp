@@ -109,6 +109,17 @@ TableRead ParseTableFile(std::string_view bytes)
     return read;
 }
 
+std::string ReplaceWrongTableQuestion(const TableRead& read)
+{
+    std::string reason = read.message;
+    if (read.message == kWrongRecordCount)
+        reason += "\nIt holds " + std::to_string(read.count) + (read.count == kNewTableRecords ? " or more" : "") +
+                  " records; a table file holds 90, 150 or 240.";
+    return reason + "\n\nConvert replaces it with a new table file of " + std::to_string(kNewTableRecords) +
+           " records: the tables and keys of the other check windows in it are lost. A copy of the old file is "
+           "kept beside it (FILE795P.TXT.bak, or the next free .bak name).\n\nReplace FILE795P.TXT?";
+}
+
 int WindowStart(int imageType, int count)
 {
     const int third = count / 3;

@@ -32,6 +32,10 @@ constexpr bool IsTableCount(int count) { return count == 90 || count == 150 || c
 // 124 hexadecimal digits of each line that begins with a digit.
 TableRead ParseTableFile(std::string_view bytes);
 
+// What Convert asks before it replaces a table file that cannot be split into windows: what is
+// wrong with it, what is lost, and that a copy of it is kept.
+std::string ReplaceWrongTableQuestion(const TableRead& read);
+
 // The first record (from 0) of an image type's third, of a file with count records; -1 for 796.
 int WindowStart(int imageType, int count);
 

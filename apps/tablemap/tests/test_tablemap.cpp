@@ -360,20 +360,52 @@ TEST_F(TablemapTest, PropertiesDialogOfATable)
     EXPECT_EQ(Editor().Objects()[1].description, ChkWnd::PadText("BAR TAB"));
 }
 
-TEST_F(TablemapTest, WrongTableFileIsReportedAndRebuiltOnConvert)
+// A table file that cannot be split into windows is rebuilt at Convert only when the operator
+// says so, and its old bytes (the other windows' tables and keys) are kept beside it.
+TEST_F(TablemapTest, WrongTableFileIsReplacedOnlyWhenTheOperatorSaysSoAndKeptBeside)
 {
     const std::string path = Folder("Eastgate") + "/PROGRAM/FILE795P.TXT";
-    Write(path, "\"C\",\"n:P0795:\"\r\nnot an H line\r\n");
+    const std::string image = Folder("Eastgate") + "/PROGRAM/FILE799P.TXT";
+    std::string twenty = "\"C\",\"n:P0795:\"\r\n\"H\",\"32\"\r\n\"F\",\"0\"\r\n";
+    for (int i = 1; i <= 20; ++i)
+        twenty += QString("%1,%2\r\n").arg(i, 6, 10, QChar('0')).arg(QString(124, QChar('1'))).toStdString();
+    Write(path, twenty);
+    std::filesystem::remove(image);
     auto frame = Open();
-    EXPECT_EQ(m_boxes.Texts(), QStringList{"Wrong FILE795P.TXT file. (H header)"});
-    EXPECT_EQ(Read(path), "\"C\",\"n:P0795:\"\r\nnot an H line\r\n");   // nothing written at start
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"Number of record of FILE795 is wrong."});
+    EXPECT_EQ(Read(path), twenty);   // nothing written at start
     Editor().Objects().push_back(NewFunctionObject(kKindTableRect, {100, 100, 200, 200}));
     frame->View()->findChild<QComboBox*>("comboImage")->setCurrentIndex(3);
+
+    // "Do you save ...?" OK, then "Replace FILE795P.TXT?" No: nothing is written.
     m_boxes.QueueAnswer(QMessageBox::Ok);
+    m_boxes.QueueAnswer(QMessageBox::No);
+    frame->Command(ID_CONVERT)->trigger();
+    ASSERT_EQ(m_boxes.Texts().size(), 3);
+    EXPECT_TRUE(m_boxes.Texts()[2].contains("It holds 20 records")) << m_boxes.Texts()[2].toStdString();
+    EXPECT_EQ(Read(path), twenty);
+    EXPECT_FALSE(Exists(image));
+    EXPECT_FALSE(Exists(path + ".bak"));
+
+    // Yes: a new file of 240 records, the old one beside it as it was.
+    m_boxes.QueueAnswer(QMessageBox::Ok);
+    m_boxes.QueueAnswer(QMessageBox::Yes);
     frame->Command(ID_CONVERT)->trigger();
     const TableRead read = ParseTableFile(Read(path));
     EXPECT_EQ(read.count, 240);
     EXPECT_EQ(read.records[160], MakeRecord(Editor().Objects()[0]));
+    EXPECT_EQ(Read(path + ".bak"), twenty);
+    EXPECT_TRUE(Exists(image));
+
+    // A header it cannot read is asked about the same way; a second copy takes the next name.
+    Write(path, "\"C\",\"n:P0795:\"\r\nnot an H line\r\n");
+    m_boxes.QueueAnswer(QMessageBox::Ok);
+    m_boxes.QueueAnswer(QMessageBox::Yes);
+    frame->Command(ID_CONVERT)->trigger();
+    EXPECT_TRUE(m_boxes.Texts().back().startsWith("Wrong FILE795P.TXT file. (H header)"));
+    EXPECT_EQ(ParseTableFile(Read(path)).count, 240);
+    EXPECT_EQ(Read(path + ".bak"), twenty);
+    EXPECT_EQ(Read(path + ".1.bak"), "\"C\",\"n:P0795:\"\r\nnot an H line\r\n");
 }
 
 TEST_F(TablemapTest, ExitRemovesOnlyItsOwnWorkFilesAndStoresItsPlace)

@@ -56,6 +56,7 @@ CTablemapObjDlg::CTablemapObjDlg(Tablemap::CTablemapEditor& editor, int index, Q
     m_editDescription->setObjectName("editDescription");
     m_editDescription->setMaxLength(20);
     texts->addRow(m_labelDescription, m_editDescription);
+    m_labelDescription->setBuddy(m_editDescription);
     layout->addLayout(texts);
 
     m_keyBox = new QWidget(this);
@@ -66,6 +67,7 @@ CTablemapObjDlg::CTablemapObjDlg(Tablemap::CTablemapEditor& editor, int index, Q
     keyForm->addRow("Second line:", m_editSecond);
     m_colours = new QTableWidget(2, 1, m_keyBox);
     m_colours->setObjectName("gridColours");
+    m_colours->setAccessibleName(tr("Colours"));
     m_colours->setVerticalHeaderLabels({"Background", "Text"});
     m_colours->horizontalHeader()->setVisible(false);
     m_colours->horizontalHeader()->setStretchLastSection(true);

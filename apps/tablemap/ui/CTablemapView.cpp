@@ -58,8 +58,10 @@ CTablemapView::CTablemapView(CTablemapDoc& session, QWidget* parent) : QWidget(p
     m_editKind = new QLineEdit(this);
     m_editKind->setObjectName("editKind");
     m_editKind->setReadOnly(true);
+    m_editKind->setAccessibleName(tr("Kind of the chosen object"));
     m_editKind->setGeometry(505, 1, 120, 23);
     m_sideList = new MyCug(this);
+    m_sideList->setAccessibleName(tr("Keys, tables and pictures to place"));
     // Wide enough for two thumbnail columns, so that the default window shows the whole list.
     m_sideList->setGeometry(w + 10, 26, kSideListWidth, h);
     setMinimumSize(w + 10 + kSideListWidth + 5, h + 26 + 5);
@@ -209,8 +211,12 @@ void CTablemapView::OnConvert()
         m_session.PreviewOff();
         emit SwitchesChanged();
     }
-    if (ChkWnd::IsCheckWindow(type))
-        m_session.WriteTableFile(type);
+    // The image and its third of the table file belong together: without the table file, the
+    // image is not written either.
+    if (ChkWnd::IsCheckWindow(type) && !m_session.WriteTableFile(type)) {
+        Refresh();
+        return;
+    }
     m_session.WriteImageFile(m_session.CapturePicture(), type);
     Refresh();
 }

@@ -4,6 +4,7 @@
 #include "JexDisplayText.h"
 #include "TablemapMainFrame.h"
 #include "CTablemapDoc.h"
+#include "JexInstallation.h"
 #include "JexPath.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Jex_Tablemap");
+    // Started on its own from a shell it may run outside the installation: it works on the one it
+    // finds and enters, as the designer that starts it does.
+    (void)JexStartInInstallation({});
     TablemapSettings settings;
     const int result = ReadSettings(settings);
     if (result != 0 && !FoldersExist(settings)) {

@@ -42,7 +42,7 @@ CMainFrame::CMainFrame(CTablemapDoc& session, QWidget* parent) : QMainWindow(par
     AddCommand(file, ID_FILE_OPEN, "&Open...");
     AddCommand(file, ID_FILE_SAVE, "&Save");
     file->addSeparator();
-    AddCommand(file, ID_CHANGE_TO_NEW, "Chage to new");
+    AddCommand(file, ID_CHANGE_TO_NEW, "&Chage to new");
     file->addSeparator();
     AddCommand(file, ID_APP_EXIT, "E&xit");
     QMenu* edit = menuBar()->addMenu("&Edit");

@@ -79,6 +79,7 @@ CJexBrmn::CJexBrmn(CBranchManageRules rules, QWidget* parent) : QDialog(parent),
     m_listBranch->setAllColumnsShowFocus(true);
     m_listBranch->setSortingEnabled(false);
     m_listBranch->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listBranch->setAccessibleName(tr("Branches"));
 
     CreateMenus();
     CreateBar();

@@ -2,12 +2,14 @@
 
 #include "BmpImage.h"
 #include "CCtrlCmn.h"
+#include "CJexBrop.h"
 #include "CJexMsgBox.h"
 #include "CToolRunner.h"
 #include "CUTCldl.h"
 #include "CUTDodl.h"
 #include "ConvFileIo.h"
 #include "FindBmpEditor.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "OptionRules.h"
 
@@ -110,7 +112,7 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     m_listSlots->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listSlots->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_listSlots->setMinimumWidth(260);
-    labelFiles->setBuddy(m_listSlots);
+    JexLabelFor(labelFiles, m_listSlots);
 
     const auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -127,6 +129,7 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     m_view = new CGrmnView(this);
     m_editMessage = new QPlainTextEdit(this);
     m_editMessage->setObjectName("editMessage");
+    m_editMessage->setAccessibleName(tr("Messages"));
     m_editMessage->setReadOnly(true);
     m_editMessage->setMaximumHeight(90);
     m_buttonReverse = button("Reverse(&R)", "buttonReverse");
@@ -163,6 +166,8 @@ CJexGrmn::CJexGrmn(int mode, QWidget* parent)
     layout->addWidget(m_editMessage, 2, 0, 1, 3);
     layout->addLayout(bottom, 3, 0, 1, 3);
     layout->setColumnStretch(2, 1);
+    // The file kind is read first on its row, before the buttons to its right.
+    setTabOrder(m_editMessage, m_comboFile);
 
     connect(m_buttonSelect, &QPushButton::clicked, this, &CJexGrmn::OnBnClickedButtonSelect);
     connect(m_buttonDelete, &QPushButton::clicked, this, &CJexGrmn::OnBnClickedButtonDelete);
@@ -302,10 +307,10 @@ void CJexGrmn::SelectFiles()
     AddFiles(dialog.selectedFiles());
 }
 
-void CJexGrmn::EndNormally()
+void CJexGrmn::EndNormally(const QString& written)
 {
     ReleasePreview();
-    CUTDodl done(this);
+    CUTDodl done(this, written);
     done.exec();
     accept();
 }
@@ -375,12 +380,38 @@ void CJexGrmn::OnBnClickedButtonEditor()
     std::string editor;
     if (options.shown.specifyImage && !options.shown.imageEditor.empty())
         editor = options.shown.imageEditor;
-    else if (!FindBmpEditor(editor))
+    else if (!FindBmpEditor(editor)) {
+        AskForImageEditor();
         return;
+    }
     const std::string command = editor + " \"" + m_rules.Folders().WorkFile(m_rules.Name(slot)) + "\"";
     CToolRunner runner(this);
     (void)runner.Run(QString(), QFile::decodeName(QByteArray::fromStdString(command)), QString());
+    if (!runner.WasStarted()) {
+        CJexMsgBox::Beep();
+        CJexMsgBox::ErrorWithDetail(this, tr("The image editor could not be started."),
+                                    tr("Command: %1\nAnother one is chosen under \"Image Editor\" in the Option dialog "
+                                       "(Branch Management, menu Tool, Option...).")
+                                        .arg(JexToDisplay(command)));
+    }
     ShowPreview();
+}
+
+void CJexGrmn::AskForImageEditor()
+{
+    // Without a word the button would seem broken: the operator is told where one is chosen, and
+    // may choose one at once.
+    const QMessageBox::StandardButton answer = CJexMsgBox::Question(
+        this,
+        tr("No image editor is set, and the desktop names none for bitmaps.\n\n"
+           "An image editor is chosen under \"Image Editor\" in the Option dialog\n"
+           "(Branch Management, menu Tool, Option...).\n\nOpen the Option dialog now?"),
+        QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return;
+    CJexBrop options(this);
+    if (options.DoModal() == QDialog::Accepted)
+        OnBnClickedButtonEditor();
 }
 
 void CJexGrmn::OnBnClickedButtonReverse()

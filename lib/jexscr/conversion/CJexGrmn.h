@@ -68,8 +68,8 @@ protected:
     void RefreshSlots();
     void ShowPreview();
     void ReleasePreview();
-    // Ends the screen as OK after "Normal end.".
-    void EndNormally();
+    // Ends the screen as OK after "Normal end.", with what was written and where.
+    void EndNormally(const QString& written);
     // The FILE list and the buttons, for the derived screens.
     QComboBox* ComboFile() const { return m_comboFile; }
     QPushButton* ButtonReverse() const { return m_buttonReverse; }
@@ -87,6 +87,8 @@ private:
     void OnBnClickedButtonUp();
     void OnBnClickedButtonDown();
     void OnBnClickedButtonEditor();
+    // No image editor to start: says where one is chosen and offers the Option dialog.
+    void AskForImageEditor();
     void OnBnClickedButtonReverse();
     void OnBnClickedButtonConvert();
     void OnBnClickedButtonExit();

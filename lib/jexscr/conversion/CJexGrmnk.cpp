@@ -69,12 +69,15 @@ void CJexGrmnk::Convert()
     const ConvFolders& folders = Rules().Folders();
     if (folders.programDir.empty())
         return;
-    if (!UTBmjex::MakeKeyDat(folders.programDir, folders.workDir, Rules().UsedNames(), *m_table, folders.layout)) {
+    const std::vector<std::string> names = Rules().UsedNames();
+    if (!UTBmjex::MakeKeyDat(folders.programDir, folders.workDir, names, *m_table, folders.layout)) {
         SetMessage(kMsgConvertFailed);
         ReleasePreview();
         return;
     }
-    EndNormally();
+    const QString file = JexToDisplay(folders.ProgramFile(m_table->fileNo));
+    EndNormally(names.empty() ? tr("%1 written with no buttons: the list was empty.").arg(file)
+                              : tr("%1 written with %n button(s).", nullptr, int(names.size())).arg(file));
 }
 
 void CJexGrmnk::Reverse()

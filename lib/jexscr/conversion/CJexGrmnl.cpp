@@ -139,7 +139,7 @@ void CJexGrmnl::Convert()
         ReleasePreview();
         return;
     }
-    EndNormally();
+    EndNormally(tr("%1 written.").arg(JexToDisplay(output)));
 }
 
 void CJexGrmnl::Reverse()

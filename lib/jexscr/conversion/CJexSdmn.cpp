@@ -4,6 +4,7 @@
 #include "CJexMsgBox.h"
 #include "CUTCldl.h"
 #include "CUTDodl.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "UTBmjex.h"
 
@@ -34,7 +35,7 @@ CJexSdmn::CJexSdmn(QWidget* parent, std::unique_ptr<IJexSoundPlayer> player)
     m_listSlots->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listSlots->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_listSlots->setMinimumWidth(320);
-    labelFiles->setBuddy(m_listSlots);
+    JexLabelFor(labelFiles, m_listSlots);
     const auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -48,6 +49,7 @@ CJexSdmn::CJexSdmn(QWidget* parent, std::unique_ptr<IJexSoundPlayer> player)
     QPushButton* buttonPlay = button("Play(&P)", "buttonPlay");
     m_editMessage = new QPlainTextEdit(this);
     m_editMessage->setObjectName("editMessage");
+    m_editMessage->setAccessibleName(tr("Messages"));
     m_editMessage->setReadOnly(true);
     m_editMessage->setMaximumHeight(90);
     QPushButton* buttonReverse = button("Reverse(&R)", "buttonReverse");
@@ -260,11 +262,15 @@ void CJexSdmn::OnBnClickedButtonConvert()
         return;
     }
     StopSound();
-    if (!m_rules.WriteSoundFiles()) {
+    std::vector<std::string> written;
+    if (!m_rules.WriteSoundFiles(&written)) {
         SetMessage(CSdmnRules::kMsgConversionError);
         return;
     }
-    CUTDodl done(this);
+    QStringList files;
+    for (const std::string& file : written)
+        files << JexToDisplay(file);
+    CUTDodl done(this, tr("Written:\n%1").arg(files.join(QLatin1Char('\n'))));
     done.exec();
     accept();
 }

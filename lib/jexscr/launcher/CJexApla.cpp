@@ -12,7 +12,9 @@
 #include "CJexMsgBox.h"
 #include "CJexVrmn.h"
 #include "CToolRunner.h"
+#include "JexAccessible.h"
 #include "JexDisplayText.h"
+#include "JexInstallation.h"
 #include "JexPath.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,9 +45,7 @@ constexpr int kButtonSize = kPictureSize + 8;
 // "Branch Management(&B)..." -> "Branch Management": what a button's tip and accessible name say.
 QString PlainName(std::string_view menuText)
 {
-    QString text = QString::fromLatin1(menuText.data(), qsizetype(menuText.size()));
-    const qsizetype open = text.indexOf(u'(');
-    return open > 0 ? text.left(open) : text;
+    return JexPlainText(QString::fromLatin1(menuText.data(), qsizetype(menuText.size())));
 }
 
 std::size_t Index(JexAplaFunc func)
@@ -78,9 +79,9 @@ void CJexApla::CreateMenu()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName("menuBar");
     m_menuBar->setNativeMenuBar(false);
-    QMenu* function = m_menuBar->addMenu("Function");
+    QMenu* function = m_menuBar->addMenu(tr("Function(&F)"));
     function->setObjectName("menuFunction");
-    QMenu* help = m_menuBar->addMenu("Help");
+    QMenu* help = m_menuBar->addMenu(tr("Help(&H)"));
     help->setObjectName("menuHelp");
     for (const JexAplaFuncInfo& info : JexAplaFunctions()) {
         QMenu* menu = info.menu == JexAplaMenu::Help ? help : function;
@@ -223,12 +224,23 @@ void CJexApla::done(int result)
     QDialog::done(result);
 }
 
+void CJexApla::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool CJexApla::OnInitDialog()
 {
     if (!FindInstallation())
         return false;
     if (!m_rules.HasDataFolder() && !RunOptionsDialog())
         return false;
+    // The tool programs started from the desktop's menu or a file manager find it from here.
+    (void)JexRecordInstallation(JexNormalisePath("."));
     PlaceWindow();
     ResetDlgBar();
     return true;
@@ -237,7 +249,9 @@ bool CJexApla::OnInitDialog()
 bool CJexApla::FindInstallation()
 {
     const JexInstallPlaces places = m_places ? *m_places : CJexFirstStart::Places();
-    if (CJexFirstStart::HasInstallation(places))
+    // Entered, so that the tool programs started from here work on the same installation.
+    const std::string found = CJexFirstStart::FoundInstallation(places);
+    if (!found.empty() && CJexFirstStart::Enter(found))
         return true;
     if (CJexFirstStart::IsInstallation(places.userFolder) && CJexFirstStart::Enter(places.userFolder))
         return true;

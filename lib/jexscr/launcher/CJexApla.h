@@ -59,6 +59,10 @@ public:
     void SetInstallPlaces(JexInstallPlaces places) { m_places = std::move(places); }
 
 protected:
+    // The launcher is the suite's main window: Escape, pressed to close a menu or out of habit,
+    // never ends the suite. "Orlak Exit" and closing the window do.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Start-up before the launcher is first shown; false ends it as a cancel.
     virtual bool OnInitDialog();
     // Without an installation: says what is missing and makes the operator's own installation or

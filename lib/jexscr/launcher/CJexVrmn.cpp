@@ -56,6 +56,7 @@ CJexVrmn::CJexVrmn(QWidget* parent)
 
     m_listModule = new QTreeWidget(this);
     m_listModule->setObjectName("listModule");
+    m_listModule->setAccessibleName(tr("Programs and their versions"));
     m_listModule->setRootIsDecorated(false);
     m_listModule->setUniformRowHeights(true);
     m_listModule->setSelectionBehavior(QAbstractItemView::SelectRows);

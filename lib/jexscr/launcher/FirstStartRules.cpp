@@ -1,6 +1,7 @@
 #include "FirstStartRules.h"
 
 #include "CDefScrInfo.h"
+#include "JexInstallation.h"
 #include "JexPath.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ JexInstallPlaces CJexFirstStart::Places()
     JexInstallPlaces places;
     places.currentFolder = CurrentFolder();
     places.programFolder = JexProgramFolder();
+    places.recorded = JexRecordedInstallation();
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const std::string root = data.isEmpty() ? std::string() : QFile::encodeName(data).toStdString() + "/jex";
     if (!root.empty()) {
@@ -95,9 +97,9 @@ bool CJexFirstStart::IsInstallation(std::string_view folder)
     return fs::is_regular_file(fs::path(std::string(folder)) / std::string(kBaseName), error);
 }
 
-bool CJexFirstStart::HasInstallation(const JexInstallPlaces& places)
+std::string CJexFirstStart::FoundInstallation(const JexInstallPlaces& places)
 {
-    return IsInstallation(places.currentFolder) || IsInstallation(places.programFolder);
+    return JexFindInstallation({{}, places.currentFolder, places.programFolder, places.recorded}).folder;
 }
 
 bool CJexFirstStart::HasDemo(const JexInstallPlaces& places)
@@ -110,7 +112,10 @@ std::string CJexFirstStart::Explanation(const JexInstallPlaces& places)
     std::string text = "No installation was found.\n\n"
                        "The suite keeps its settings in an installation, a folder that holds\n"
                        "the base definition \"Base.ini\". None was found in the current folder\n    " +
-                       places.currentFolder + "\nnor in the program folder\n    " + places.programFolder + "\n\n";
+                       places.currentFolder + "\nnor in the program folder\n    " + places.programFolder + "\n";
+    if (!places.recorded.empty())
+        text += "The installation used last is no longer there:\n    " + places.recorded + "\n";
+    text += "\n";
     text += "\"Create Installation\" makes a new installation, without branches yet, in\n    " +
             places.userFolder + "\n";
     if (HasDemo(places))

@@ -1,6 +1,7 @@
 #pragma once
 // What the launcher does when it starts without an installation, that is without a base
-// definition "Base.ini" in the current folder or in the program folder: it says where it looked
+// definition "Base.ini" in the current folder, in the program folder or in the installation it
+// worked on last (JexInstallation.h): it says where it looked
 // and offers to make the operator's own installation in the user's data folder, or to open a copy
 // of the demo installation there. Nothing is ever written into the program folder, which may
 // belong to the system or to a build.
@@ -12,6 +13,7 @@
 struct JexInstallPlaces {
     std::string currentFolder;  // looked in first
     std::string programFolder;  // then here
+    std::string recorded;       // then in the installation the launcher worked on last (may be empty)
     std::string userFolder;     // the operator's own installation, in the user's data folder
     std::string demoCopy;       // the operator's copy of the demo installation
     std::string demoSource;     // the demo installation that came with the suite; empty when none
@@ -35,8 +37,8 @@ public:
     static JexInstallPlaces Places();
     // Whether the folder holds an installation (a file "Base.ini").
     static bool IsInstallation(std::string_view folder);
-    // Whether the suite finds an installation where it looks for one.
-    static bool HasInstallation(const JexInstallPlaces& places);
+    // The installation the suite finds where it looks for one; empty when none.
+    static std::string FoundInstallation(const JexInstallPlaces& places);
     // Whether the demo installation can be opened: the suite has it, or the operator's copy is there.
     static bool HasDemo(const JexInstallPlaces& places);
 

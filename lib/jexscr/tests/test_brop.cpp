@@ -7,6 +7,7 @@
 #include "CDefScrInfo.h"
 #include "CJexBrop.h"
 #include "DefTestFixture.h"
+#include "EnvGuard.h"
 #include "FindBmpEditor.h"
 #include "JexScrTest.h"
 #include "OptionRules.h"
@@ -23,48 +24,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 namespace {
 
 constexpr std::string_view kBase = "[INST_ENV]\r\nECR_MODEL_LIST=MZ4150\r\n[EXEC_ENV]\r\nROOT_PATH=.\\Data\r\n";
-
-// Sets environment variables for one test and puts the old values back after it.
-class EnvGuard {
-public:
-    void Set(const char* name, const std::string& value)
-    {
-        Remember(name);
-        ::setenv(name, value.c_str(), 1);
-    }
-    void Unset(const char* name)
-    {
-        Remember(name);
-        ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        for (const auto& [name, value] : m_old) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void Remember(const char* name)
-    {
-        if (m_old.count(name))
-            return;
-        const char* value = std::getenv(name);
-        m_old[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> m_old;
-};
 
 std::string StoredRoot()
 {

@@ -6,9 +6,12 @@
 #include "CJexSdmn.h"
 #include "CUTCldl.h"
 #include "CUTDodl.h"
+#include "CJexBrop.h"
 #include "ConvTestInstall.h"
+#include "EnvGuard.h"
 #include "JexScrTest.h"
 #include "KeyDatFile.h"
+#include "OptionRules.h"
 #include "SoundDatFile.h"
 
 #include <QComboBox>
@@ -321,6 +324,42 @@ TEST_F(LogoScreen, AFailedConversionKeepsTheListAndAModelWithoutReverseOrSecondK
     EXPECT_FALSE(Button(&screen, "buttonReverse")->isEnabled());
     EXPECT_FALSE(screen.findChild<QComboBox*>("comboFile")->isEnabled());
     EXPECT_FALSE(Button(&screen, "buttonUp")->isEnabled());
+}
+
+// The Editor button never does nothing: without an image editor it says where one is chosen and
+// offers the Option dialog; an editor that does not start is said, with its command.
+TEST_F(LogoScreen, EditorWithoutAnImageEditorSaysWhereToChooseOne)
+{
+    EnvGuard env;
+    env.Set("PATH", Path("no-programs"));  // no xdg-mime: the desktop names no bitmap editor
+    CJexGrmnl screen;
+    screen.show();
+    screen.AddFiles(Bitmaps(1, 432, 104, "logo"));
+    {
+        CJexMsgBoxRecorder boxes(QMessageBox::No);
+        Click(&screen, "buttonEditor");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].kind, JexMsgKind::Question);
+        EXPECT_TRUE(boxes.Texts()[0].contains("\"Image Editor\" in the Option dialog")) << boxes.Texts()[0].toStdString();
+    }
+    {
+        CJexMsgBoxRecorder boxes(QMessageBox::Yes);
+        int seen = 0;
+        CModalDriver driver(Answer<CJexBrop>(false, &seen));
+        Click(&screen, "buttonEditor");
+        EXPECT_EQ(seen, 1) << "Yes opens the Option dialog";
+    }
+
+    COptionRules options;
+    OptionChoices chosen = options.Start().shown;
+    chosen.specifyImage = true;
+    chosen.imageEditor = Path("no-programs/paint");
+    ASSERT_TRUE(options.Store(chosen, options.Start().initialDataFolder).done);
+    CJexMsgBoxRecorder boxes;
+    Click(&screen, "buttonEditor");
+    EXPECT_EQ(boxes.Texts(), QStringList{"The image editor could not be started."});
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].detail.contains(QString::fromStdString(Path("no-programs/paint"))));
 }
 
 TEST(LogoKinds, RecordsOfAKindDependOnTheLargestHeight)

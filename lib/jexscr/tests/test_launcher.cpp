@@ -150,7 +150,7 @@ TEST_F(LauncherTest, TitleMenusBarAndGrid)
     QStringList menus;
     for (QAction* menu : bar->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"Function", "Help"}));
+    EXPECT_EQ(menus, (QStringList{"Function(&F)", "Help(&H)"}));
     const auto texts = [&](const char* name) {
         QStringList items;
         for (QAction* item : apla.findChild<QMenu*>(name)->actions())
@@ -367,6 +367,26 @@ TEST_F(LauncherTest, PositionStoredOnExitAndTakenBackForTheSameSize)
         EXPECT_EQ(apla.pos() == QPoint(37, 41), c.taken) << c.dw << "," << c.dh;
         EXPECT_EQ(apla.size(), size) << "never resized from the stored rectangle";
     }
+}
+
+// Escape closes a menu; pressed once more, or out of habit, it must not end the suite.
+TEST_F(LauncherTest, EscapeDoesNotEndTheSuite)
+{
+    CJexApla apla;
+    Open(apla);
+    QMenu* menu = apla.findChild<QMenu*>("menuFunction");
+    ASSERT_NE(menu, nullptr);
+    menu->popup(apla.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QTest::keyClick(&apla, Qt::Key_Escape);
+    QTest::keyClick(apla.findChild<QComboBox*>("comboBrn"), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(apla.isVisible());
+    // Its own way out still ends it.
+    apla.findChild<QAction*>("functionExitorlak")->trigger();
+    EXPECT_FALSE(apla.isVisible());
 }
 
 TEST_F(LauncherTest, ClosingTheWindowStoresItsPlace)

@@ -4,6 +4,7 @@
 #include "CDefScrInfo.h"
 #include "CEcrTransfer.h"
 #include "CJexCtrlApi.h"
+#include "JexAccessible.h"
 #include "CJexMsgBox.h"
 #include "CJexPgcoef.h"
 #include "JexDisplayText.h"
@@ -49,6 +50,7 @@ CJexPgcf::CJexPgcf(QWidget* parent) : QDialog(parent)
     groupFiles->setObjectName("groupPgcfFiles");
     m_listPgcf = new QTreeWidget(groupFiles);
     m_listPgcf->setObjectName("listPgcf");
+    m_listPgcf->setAccessibleName(JexPlainText(groupFiles->title()));
     m_listPgcf->setRootIsDecorated(false);
     m_listPgcf->setItemsExpandable(false);
     m_listPgcf->setUniformRowHeights(true);

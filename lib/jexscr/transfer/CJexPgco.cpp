@@ -48,6 +48,7 @@ CJexPgco::CJexPgco(QWidget* parent) : QDialog(parent)
     m_groupSelected = new QGroupBox("Selected Files:", m_groupFile);
     m_listFiles = new QTreeWidget(m_groupSelected);
     m_listFiles->setObjectName("listFiles");
+    m_listFiles->setAccessibleName(tr("Selected files"));
     m_listFiles->setRootIsDecorated(false);
     m_listFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);

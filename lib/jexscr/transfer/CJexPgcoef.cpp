@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include "JexAccessible.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -53,7 +55,7 @@ CJexPgcoef::CJexPgcoef(QWidget* parent) : QDialog(parent)
     auto* labelFiles = new QLabel("File List(&F)", this);
     m_listFiles = new PgcoefFileList([this] { OnListInput(); }, this);
     m_listFiles->setObjectName("listFiles");
-    labelFiles->setBuddy(m_listFiles);
+    JexLabelFor(labelFiles, m_listFiles);
     m_checkAllFiles = new QCheckBox("Checking all files(&C)", this);
     m_checkAllFiles->setObjectName("checkAllFiles");
     // Enter must not close the dialog by itself.

@@ -1,0 +1,7 @@
+#include "JexShots.h"
+
+std::vector<JexShot>& JexShots()
+{
+    static std::vector<JexShot> shots;
+    return shots;
+}
