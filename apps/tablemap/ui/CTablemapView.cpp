@@ -207,9 +207,7 @@ void CTablemapView::OnConvert()
         m_session.PreviewOff();
         emit SwitchesChanged();
     }
-    if (ChkWnd::IsCheckWindow(type))
-        m_session.WriteTableFile(type);
-    m_session.WriteImageFile(m_session.CapturePicture(), type);
+    m_session.Convert(type, m_session.CapturePicture());
     Refresh();
 }
 
