@@ -233,5 +233,20 @@ std::string JexWriteErrorText(int error)
 
 void JexIgnoreFileSizeSignal()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction now {};
+    // A handler a program installed itself stays.
+    if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
 }
+
+namespace {
+
+// Every program that saves a file loads this code: from its start on, a write past a file size
+// limit fails with EFBIG (and is reported as "too large") instead of ending the program without
+// a word and leaving its temporary files behind.
+[[gnu::constructor]] void IgnoreFileSizeSignalAtStart()
+{
+    JexIgnoreFileSizeSignal();
+}
+
+} // namespace

@@ -72,6 +72,7 @@ struct JexFileCalls {
 };
 JexFileCalls& JexSystemFileCalls();
 
-// A file size limit (ulimit -f) ends a program with SIGXFSZ at the first write past it. Every
-// program calls this at start, so that such a write fails with EFBIG and is reported instead.
+// A file size limit (ulimit -f) ends a program with SIGXFSZ at the first write past it. This is
+// done when the program starts (for every program that links this code, unless it installed a
+// handler of its own), so that such a write fails with EFBIG and is reported instead.
 void JexIgnoreFileSizeSignal();

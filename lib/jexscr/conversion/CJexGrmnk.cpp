@@ -3,7 +3,9 @@
 #include "CCtrlCmn.h"
 #include "ConvFileIo.h"
 #include "JexDisplayText.h"
+#include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <QComboBox>
 #include <QFile>
 
@@ -70,7 +72,7 @@ void CJexGrmnk::Convert()
     if (folders.programDir.empty())
         return;
     if (!UTBmjex::MakeKeyDat(folders.programDir, folders.workDir, Rules().UsedNames(), *m_table, folders.layout)) {
-        SetMessage(kMsgConvertFailed);
+        SetMessage(std::string(kMsgConvertFailed) + "\n" + JexWriteErrorText(errno));
         ReleasePreview();
         return;
     }

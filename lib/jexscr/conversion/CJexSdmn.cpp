@@ -6,7 +6,9 @@
 #include "CUTDodl.h"
 #include "JexDisplayText.h"
 #include "UTBmjex.h"
+#include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -113,6 +115,11 @@ bool CJexSdmn::OnInitDialog()
         return false;
     }
     UTBmjex::ClearWorkFol(folders.workDir);
+    // The working copies of this run go into a folder of its own inside the work folder.
+    m_runFolder = std::make_unique<CConvRunFolder>(folders.workDir);
+    if (m_runFolder->Path().empty())
+        return false;
+    folders.workDir = m_runFolder->Path();
     m_rules.InitSlots();
     RefreshSlots();
     SetMessage(CSdmnRules::kMsgGuide);
@@ -261,7 +268,7 @@ void CJexSdmn::OnBnClickedButtonConvert()
     }
     StopSound();
     if (!m_rules.WriteSoundFiles()) {
-        SetMessage(CSdmnRules::kMsgConversionError);
+        SetMessage(std::string(CSdmnRules::kMsgConversionError) + "\n" + JexWriteErrorText(errno));
         return;
     }
     CUTDodl done(this);
