@@ -57,8 +57,11 @@ public:
     // that entry ends with the vector).
     int Receive(const TransferTarget& target, const std::vector<TransferFile>& files);
     int Send(const TransferTarget& target, const std::vector<TransferFile>& files);
-    // Journal files "FILE%04dP.DAT" of the current branch's journal folder.
-    int ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files);
+    // Journal files "FILE%04dP.DAT" into the branch's journal folder, or into `intoFolder` when
+    // one is given (a folder of the caller's own, so that two collections of one branch at once
+    // never receive into one file).
+    int ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files,
+                       const std::string& intoFolder = {});
 
     // How many times the library was called by this object (0, 1 or 2 per transfer).
     int LibraryCalls() const { return m_libraryCalls; }

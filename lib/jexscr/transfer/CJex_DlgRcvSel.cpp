@@ -157,7 +157,7 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
         return;
     case RcvSelOk::Action::Receive: {
         CEcrTransfer transfer(this);
-        result = transfer.ReceiveJournal(ok.target, m_rules.Files());
+        result = transfer.ReceiveJournal(ok.target, m_rules.Files(), receiveFolder);
         reason = transfer.LastMessage();
         line = ok.line;
         if (ok.setsTerminal)
