@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,4 +163,29 @@ TEST_F(JexConvertTest, AFileSizeLimitIsReportedInWords)
     EXPECT_NE(output.find("FILE910P.DAT cannot be written into " + Out()), std::string::npos) << output;
     EXPECT_NE(output.find("the file would be larger than this system allows"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::is_empty(Out()));
+}
+
+// What is no regular file (a FIFO without a writer would block a plain open for ever) is refused
+// at once by every command that reads one. Run in a child that an alarm ends should it hang.
+TEST_F(JexConvertTest, NoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = (m_dir / "input.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"logo", "--out", Out(), fifo},
+        {"reverse", "--out", Out(), fifo},
+        {"touchkeys", "--out", Out(), fifo},
+        {"sound", "--out", Out(), fifo},
+    };
+    for (const auto& args : commands) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            std::ostringstream out, err;
+            ::_exit(JexConvertMain(args, out, err) == kConvertFailed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0] << " status " << status;
+    }
 }
