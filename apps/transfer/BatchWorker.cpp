@@ -3,11 +3,9 @@
 #include "CDefScrInfo.h"
 #include "CEcrTransfer.h"
 #include "CJexCtrlApi.h"
-#include "CJexMsgBox.h"
 #include "EjReceiveFolder.h"
 #include "EjRules.h"
 #include "EjStore.h"
-#include "JexDisplayText.h"
 #include "JexPath.h"
 #include "JexReplaceFile.h"
 
@@ -33,9 +31,9 @@ std::string Std(const QJsonValue& value) { return value.toString().toStdString()
 void StoreJournal(const BatchJob& job, const std::string& folder, const std::string& data, BatchWorkerResult& result)
 {
     struct stat st {};
-    if (::lstat(data.c_str(), &st) != 0) {
+    if (data.empty() || ::lstat(data.c_str(), &st) != 0) {
         result.messages.push_back("the journal data " + std::string(kEjDataFile) + " did not arrive");
-        result.code = CEcrTransfer::kJournalFailed;
+        result.code = kBatchNotStored;
         return;
     }
     std::string problem;
@@ -65,7 +63,7 @@ void StoreJournal(const BatchJob& job, const std::string& folder, const std::str
     const std::optional<std::string> kept =
         EjKeepDataFile(data, JexJoinPath(folder, "FILE0058P_ECR" + std::to_string(job.ecrNo) + ".DAT"));
     result.messages.push_back(problem + (kept ? " The data is kept as " + *kept + "." : ""));
-    result.code = CEcrTransfer::kJournalFailed;
+    result.code = kBatchNotStored;
 }
 
 } // namespace
@@ -113,7 +111,7 @@ QByteArray BatchResultToJson(const BatchWorkerResult& result)
     QJsonArray messages;
     for (const std::string& message : result.messages)
         messages.append(Text(message));
-    QJsonObject object{{"code", result.code}, {"messages", messages}, {"communication", result.communication}};
+    QJsonObject object{{"code", Text(result.code)}, {"messages", messages}, {"communication", result.communication}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n";
 }
 
@@ -124,10 +122,10 @@ bool BatchResultFromJson(const QByteArray& bytes, BatchWorkerResult& result)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const QJsonObject object = document.object();
-    if (!object.value("code").isDouble())
+    if (!object.value("code").isString())
         return false;
     result = BatchWorkerResult{};
-    result.code = object.value("code").toInt();
+    result.code = Std(object.value("code"));
     result.communication = object.value("communication").toBool();
     for (const QJsonValue& message : object.value("messages").toArray())
         result.messages.push_back(Std(message));
@@ -140,16 +138,10 @@ QByteArray RunBatchWorker(const QByteArray& input)
     BatchCommand command = BatchCommand::Send;
     BatchJob job;
     if (!BatchJobFromJson(input, command, job)) {
-        result.code = -100;
+        result.code = kBatchBadJob;
         result.messages.push_back("the worker was given no job it can read");
         return BatchResultToJson(result);
     }
-    // The engine's boxes become the ECR's messages; nobody is there to answer them.
-    CJexMsgBox::SetAnswerer([&result](const JexMsgBoxRequest& request) {
-        if (request.kind != JexMsgKind::Beep)
-            result.messages.push_back(JexFromDisplay(request.text));
-        return CJexMsgBox::CautiousAnswer(request.buttons);
-    });
     std::vector<TransferFile> files;
     for (int file : job.files)
         files.push_back({std::int16_t(file), std::nullopt});
@@ -166,29 +158,31 @@ QByteArray RunBatchWorker(const QByteArray& input)
             std::error_code error;
             std::filesystem::create_directories(journalFolder, error);
             receive = std::make_unique<EjReceiveFolder>(journalFolder);
+            if (!receive->Made()) {
+                result.code = kBatchNotStored;
+                result.messages.push_back("the journal cannot be received into " + journalFolder + ": " +
+                                          JexWriteErrorText(receive->Error()));
+                return BatchResultToJson(result);
+            }
         }
     }
+    TransferOutcome outcome;
     switch (command) {
-    case BatchCommand::Send: result.code = transfer.Send(target, files); break;
-    case BatchCommand::Receive: result.code = transfer.Receive(target, files); break;
+    case BatchCommand::Send: outcome = transfer.Send(target, files); break;
+    case BatchCommand::Receive: outcome = transfer.Receive(target, files); break;
     case BatchCommand::Journal:
-        if (receive && !receive->Made()) {
-            result.messages.push_back("the journal cannot be received into " + journalFolder + ": " +
-                                      JexWriteErrorText(receive->Error()));
-            result.code = CEcrTransfer::kJournalFailed;
-            break;
-        }
-        result.code = transfer.ReceiveJournal(target, files, receive ? receive->Path() : std::string());
+        outcome = transfer.ReceiveJournal(target, files, receive ? receive->Path() : std::string());
         break;
     }
-    result.communication = result.code == CEcrTransfer::kLibraryFailed;
+    result.code = TransferCodeName(outcome.code);
+    result.messages = outcome.Texts();
+    result.communication = outcome.FailedOnTheLine();
     // The engine goes on past a file it cannot find and still calls the transfer a success; for
     // the run that ECR did not get every file it was to get.
-    if (result.code == 0 && !result.messages.empty())
+    if (outcome.Incomplete())
         result.code = kBatchIncomplete;
-    if (command == BatchCommand::Journal && result.code == 0 &&
+    if (command == BatchCommand::Journal && result.Succeeded() &&
         std::find(job.files.begin(), job.files.end(), int(kEjJournalFileNo)) != job.files.end())
         StoreJournal(job, journalFolder, receive ? receive->DataFile() : std::string(), result);
-    CJexMsgBox::SetAnswerer({});
     return BatchResultToJson(result);
 }

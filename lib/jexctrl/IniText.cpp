@@ -1,6 +1,7 @@
 #include "detail/IniText.h"
 
 #include "JexFolderLock.h"
+#include "JexText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,9 @@
 namespace IniText {
 namespace {
 
+// What the reader takes for blanks around names and values (Ctrl-Z among them).
+constexpr std::string_view kBlanks{" \t\v\f\x1a", 5};
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
@@ -42,14 +46,7 @@ bool EqualNoCase(const char* a, const char* b, std::size_t n)
     return true;
 }
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+std::string_view Trim(std::string_view s) { return JexTrim(s, kBlanks); }
 
 // First CR or LF in [p, e), or e.
 const char* FindEol(const char* p, const char* e)

@@ -8,6 +8,7 @@
 #include "JexPath.h"
 #include "JexReplaceFile.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
