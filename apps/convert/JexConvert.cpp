@@ -4,6 +4,7 @@
 #include "CBmpMonoLib.h"
 #include "ConvFileIo.h"
 #include "EcrDataFile.h"
+#include "JexReplaceFile.h"
 #include "GrmnRules.h"
 #include "KeyDatFile.h"
 #include "LogoDatFile.h"
@@ -11,6 +12,7 @@
 #include "SoundDatFile.h"
 #include "UTBmjex.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -134,9 +136,16 @@ int TouchKeys(const CommandLine& line, std::ostream& out, std::ostream& err)
     rules.Folders().kindDir = work.Path();
     const std::string report = rules.AddFiles(line.inputs);
     const std::string outDir = Option(line, "--out");
+    // A run that converted nothing never replaces a file of buttons with an empty one.
+    if (rules.UsedCount() == 0) {
+        err << ConsoleText(report) << "Jex_Convert: There is no conversion file. " << EcrDataFileName(fileNo)
+            << " is left as it was.\n";
+        return kConvertFailed;
+    }
     const EcrLayout layout = EcrLayoutForModel(Option(line, "--model"));
     if (!UTBmjex::MakeKeyDat(outDir, work.Path(), rules.UsedNames(), table, layout)) {
-        err << "Jex_Convert: " << EcrDataFileName(fileNo) << " cannot be written into " << outDir << "\n";
+        err << "Jex_Convert: " << EcrDataFileName(fileNo) << " cannot be written into " << outDir << "\n"
+            << JexWriteErrorText(errno) << "\n";
         return kConvertFailed;
     }
     out << EcrDataFileName(fileNo) << ": " << rules.UsedCount() << " buttons\n";
@@ -195,7 +204,8 @@ int Logo(const CommandLine& line, std::ostream& out, std::ostream& err)
     const std::string output = Option(line, "--out") + "/" + EcrDataFileName(fileNo);
     const int result = library.Convert(bitmapPath, output, definition, width, height, type);
     if (result < 0) {
-        err << "Jex_Convert: Unusual problem occures for the conversion of displaying file. (" << result << ")\n";
+        err << "Jex_Convert: Unusual problem occures for the conversion of displaying file. (" << result << ")\n"
+            << library.ResultText(result) << "\n";
         return kConvertFailed;
     }
     out << EcrDataFileName(fileNo) << ": logo of " << width << " x " << height << " dots\n";
@@ -226,7 +236,7 @@ int Sound(const CommandLine& line, std::ostream& out, std::ostream& err)
         return kConvertFailed;
     }
     if (!rules.WriteSoundFiles()) {
-        err << "Jex_Convert: File conversion error end.\n";
+        err << "Jex_Convert: File conversion error end.\n" << JexWriteErrorText(errno) << "\n";
         return kConvertFailed;
     }
     for (int k = 0; k < kWavListMax; ++k)

@@ -5,11 +5,13 @@
 #include "CJexCtrlApi.h"
 #include "CJexMsgBox.h"
 #include "CJex_DlgRcvSel.h"
+#include "EjReceiveFolder.h"
 #include "EjRules.h"
 #include "EjStore.h"
 #include "IconPictures.h"
 #include "JexDisplayText.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 #include "ToolRules.h"
 
 #include <QApplication>
@@ -19,8 +21,6 @@
 #include <QProcess>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -42,15 +42,6 @@ std::optional<std::string> AskSaveAs(QWidget* owner, const std::string& name, co
     if (chosen.isEmpty())
         return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
-}
-
-// Reads at most a journal's worth of bytes; none when the file cannot be opened.
-std::optional<std::string> ReadData(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -106,52 +97,78 @@ void CJex_EjDoc::ReceiveNewData(std::uint32_t functions, QWidget* owner)
     _ScreenDefinition_CurrentInformation current;
     if (!CDefScrInfo().GetScrCurrInfo(nullptr, current))
         return;
+    std::string folder;
+    if (!CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_EJ, folder) || folder.empty()) {
+        CJexMsgBox::Error(owner, QStringLiteral("EJ folder not found."));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // The data file arrives in a folder of this receive's own and is filed from there.
+    const EjReceiveFolder receive(folder);
+    if (!receive.Made()) {
+        CJexMsgBox::Error(owner, JexToDisplay("The journal cannot be received into " + folder + ".\n" +
+                                              JexWriteErrorText(receive.Error())));
+        return;
+    }
     CJex_DlgRcvSel dialog(owner);
     dialog.branchName = current.branchName;
     dialog.functions = std::int32_t(functions);
     dialog.line = preferred.line;
     if (preferred.terminal)
         dialog.terminal = *preferred.terminal;
+    dialog.receiveFolder = receive.Path();
     dialog.AddFile(kEjJournalFileNo);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     (void)ToolStoreLine(DEFSCR_SCREEN_EJ, dialog.line, dialog.terminal);
-    StoreReceived(dialog.line, owner);
+    StoreReceived(dialog.line, folder, receive.DataFile(), owner);
 }
 
-void CJex_EjDoc::StoreReceived(std::int32_t line, QWidget* owner)
+void CJex_EjDoc::StoreReceived(std::int32_t line, const std::string& folder, const std::string& data, QWidget* owner)
 {
-    std::string folder;
-    if (!CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_EJ, folder) || folder.empty()) {
-        CJexMsgBox::Error(owner, QStringLiteral("EJ folder not found."));
-        return;
-    }
-    const std::string data = JexJoinPath(folder, kEjDataFile);
     if (!std::filesystem::exists(data)) {
         BuildIcons();
         return;
     }
-    const std::optional<std::string> bytes = ReadData(data);
-    if (!bytes)
+    // What cannot be stored is kept in the journal folder under a name no other file has.
+    const auto keep = [&](const std::string& problem) {
+        const std::optional<std::string> kept = EjKeepDataFile(data, JexJoinPath(folder, kEjDataFile));
+        const std::string where = kept ? " It stays in the journal folder as " + std::filesystem::path(*kept).filename().string() + "."
+                                       : " It cannot be kept in the journal folder.";
+        CJexMsgBox::Warning(owner, JexToDisplay(problem + where));
+        BuildIcons();
+    };
+    std::string problem;
+    const std::optional<std::string> bytes = EjReadDataFile(data, problem);
+    if (!bytes) {
+        keep(problem);
         return;
+    }
     std::string profilePath;
     m_profile.MakeECRInfoPath({}, profilePath);
     const EjReceived received = EjReadReceived(*bytes, line == 4);
     if (!received.stamp) {
-        // Kept where it is, under its own name: it never takes the place of a stored journal.
-        CJexMsgBox::Warning(owner, JexToDisplay(received.problem + " It stays in the journal folder as " +
-                                                kEjDataFile + "."));
-        BuildIcons();
+        // Kept under a name of its own: it never takes the place of a stored journal.
+        keep(received.problem);
         return;
     }
     _ScreenDefinition_FormatInformation formats;
     CDefScrInfo().GetScrFmtInfo(nullptr, formats);
-    std::string name = EjJournalName(folder, *received.stamp, formats.fmtEjIcon);
+    const std::string first = EjJournalName(folder, *received.stamp, formats.fmtEjIcon);
     const bool realDate = received.stamp->IsCalendarDate();
-    name = ConfirmName(name, owner);
+    const std::optional<std::string> confirmed = ConfirmName(first, owner);
+    // A name that was free when asked is claimed, so a journal another program stored under it
+    // meanwhile is not replaced: this one then takes the next free name.
     const EjStoreResult stored =
-        EjStoreJournal(data, name, profilePath,
-                       received.text ? std::optional<std::string>(received.headerBlock) : std::nullopt);
+        EjStoreJournal(data, confirmed ? *confirmed : first, profilePath,
+                       received.text ? std::optional<std::string>(received.headerBlock) : std::nullopt,
+                       confirmed ? EjNameRule::Replace : EjNameRule::NextFree);
+    if (!stored.stored) {
+        keep(stored.message);
+        return;
+    }
+    const std::string storedName = std::filesystem::path(stored.storedAs).filename().string();
     if (!stored.message.empty())
         CJexMsgBox::Warning(owner, JexToDisplay(stored.message));
     else if (!realDate) {
@@ -159,16 +176,18 @@ void CJex_EjDoc::StoreReceived(std::int32_t line, QWidget* owner)
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", received.stamp->year, received.stamp->month,
                       received.stamp->day);
         CJexMsgBox::Information(owner, JexToDisplay("The journal's date " + std::string(date) +
-                                                    " is not a real date. It was stored as " +
-                                                    std::filesystem::path(name).filename().string() + "."));
+                                                    " is not a real date. It was stored as " + storedName + "."));
+    } else if (!confirmed && stored.storedAs != first) {
+        CJexMsgBox::Information(owner, JexToDisplay("A journal " + std::filesystem::path(first).filename().string() +
+                                                    " was stored meanwhile. This one was stored as " + storedName + "."));
     }
     BuildIcons();
 }
 
-std::string CJex_EjDoc::ConfirmName(const std::string& first, QWidget* owner)
+std::optional<std::string> CJex_EjDoc::ConfirmName(const std::string& first, QWidget* owner)
 {
     if (!std::filesystem::exists(first))
-        return first;
+        return std::nullopt;
     const std::string extension = EjNameExtension(first);
     while (true) {
         const auto answer = CJexMsgBox::Question(owner, QStringLiteral("This file already exists.\nReplace existing file?"));

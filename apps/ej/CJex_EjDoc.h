@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -47,10 +48,11 @@ public:
     void SetSaveAs(SaveAs saveAs) { m_saveAs = std::move(saveAs); }
 
 private:
-    // The name to store under when one of that name exists: the same (replace), another one
-    // chosen in the save dialog, asked again after Cancel.
-    std::string ConfirmName(const std::string& name, QWidget* owner);
-    void StoreReceived(std::int32_t line, QWidget* owner);
+    // The name to store under, replacing, when one of that name exists: the same, or another
+    // one chosen in the save dialog, asked again after Cancel. None when the name is free.
+    std::optional<std::string> ConfirmName(const std::string& name, QWidget* owner);
+    // Files the data file received into the journal folder.
+    void StoreReceived(std::int32_t line, const std::string& folder, const std::string& data, QWidget* owner);
 
     std::string m_programFolder;
     CCutilProfile m_profile;

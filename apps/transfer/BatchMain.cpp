@@ -10,6 +10,7 @@
 #include "CDefBaseInfo.h"
 #include "CEcrTransfer.h"
 #include "CJexCtrlApi.h"
+#include "CTransferRunner.h"
 #include "JexBroadcast.h"
 #include "JexPath.h"
 
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -151,8 +153,28 @@ bool AppendLog(const std::string& path, const std::string& line)
     return (::close(fd) == 0) && ok;
 }
 
+void OnWorkerStop(int) { CTransferProgressSink::RequestStopAll(); }
+
+// A worker ends with its run: when the run is stopped (SIGTERM) or goes without a word (its
+// process killed), the library is asked to stop, so the file in transfer is dropped and nothing
+// is sent on behalf of a run that no longer reports.
+void EndWithTheRun()
+{
+    struct sigaction action {};
+    action.sa_handler = OnWorkerStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The run may have ended before the parent-death signal was asked for.
+    const QByteArray run = qgetenv(kRunPidVariable);
+    if (!run.isEmpty() && ::getppid() != pid_t(run.toLongLong()))
+        CTransferProgressSink::RequestStopAll();
+}
+
 int Worker()
 {
+    EndWithTheRun();
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return 1;

@@ -1,5 +1,7 @@
 #include "BatchReport.h"
 
+#include "TransferLog.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,7 +49,7 @@ std::string BatchMessage(const std::vector<std::string>& problems, const std::ve
     std::string text;
     for (const auto* list : {&problems, &library, &engine})
         for (const std::string& item : *list)
-            text += (text.empty() ? "" : "; ") + OneLine(item);
+            text += (text.empty() ? "" : "; ") + OneLine(BoundedPeerText(item));
     return text;
 }
 

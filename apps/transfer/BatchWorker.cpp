@@ -3,9 +3,11 @@
 #include "CDefScrInfo.h"
 #include "CEcrTransfer.h"
 #include "CJexCtrlApi.h"
+#include "EjReceiveFolder.h"
 #include "EjRules.h"
 #include "EjStore.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,69 +15,54 @@
 #include <QJsonObject>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 std::string Std(const QJsonValue& value) { return value.toString().toStdString(); }
 
-// A journal name that is not taken yet: "261213.01t", then "261213_2.01t" and so on, so that a
-// journal already stored is never replaced by a night's run.
-std::string FreeJournalName(const std::string& first)
+// Files the journal received as the journal tool does: by its machine number and date, under
+// the first free name ("261213.01t", then "261213_2.01t" and so on), so that a journal already
+// stored, or one another collection stores at the same time, is never replaced. A journal that
+// cannot be stored keeps its bytes under a free name of its own ECR.
+void StoreJournal(const BatchJob& job, const std::string& folder, const std::string& data, BatchWorkerResult& result)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(first, error))
-        return first;
-    const std::string extension = EjNameExtension(first);
-    const std::string stem = first.substr(0, first.size() - extension.size());
-    for (int n = 2; n < 1000; ++n) {
-        const std::string name = stem + "_" + std::to_string(n) + extension;
-        if (!std::filesystem::exists(name, error))
-            return name;
-    }
-    return {};
-}
-
-// Files the journal received as the journal tool does: by its machine number and date.
-// A journal that cannot be stored keeps its bytes under a name of its own ECR, so that the
-// next ECR's journal does not take its place.
-void StoreJournal(const BatchJob& job, BatchWorkerResult& result)
-{
-    std::string folder;
-    CJexCtrlApi().GetBrnFolPath(job.branch, DEFBS_ENV_FOLDER_EJ, folder);
-    const std::string data = JexJoinPath(folder, kEjDataFile);
-    std::ifstream in(data, std::ios::binary);
-    if (!in) {
-        result.messages.push_back("the journal data " + data + " did not arrive");
+    struct stat st {};
+    if (data.empty() || ::lstat(data.c_str(), &st) != 0) {
+        result.messages.push_back("the journal data " + std::string(kEjDataFile) + " did not arrive");
         result.code = kBatchNotStored;
         return;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const EjReceived received = EjReadReceived(bytes, job.line == kTransferLineFtp);
-    std::string problem = received.problem;
-    if (received.stamp) {
-        _ScreenDefinition_FormatInformation formats;
-        CDefScrInfo().GetScrFmtInfo(nullptr, formats);
-        const std::string name = FreeJournalName(EjJournalName(folder, *received.stamp, formats.fmtEjIcon));
-        std::string profilePath;
-        CCutilProfile().MakeECRInfoPath(job.branch, profilePath);
-        const EjStoreResult stored =
-            name.empty() ? EjStoreResult{false, "no free journal name"}
-                         : EjStoreJournal(data, name, profilePath,
-                                          received.text ? std::optional<std::string>(received.headerBlock) : std::nullopt);
-        if (stored.stored) {
-            result.messages.push_back("stored as " + name);
-            return;
+    std::string problem;
+    const std::optional<std::string> bytes = EjReadDataFile(data, problem);
+    if (bytes) {
+        const EjReceived received = EjReadReceived(*bytes, job.line == kTransferLineFtp);
+        problem = received.problem;
+        if (received.stamp) {
+            _ScreenDefinition_FormatInformation formats;
+            CDefScrInfo().GetScrFmtInfo(nullptr, formats);
+            const std::string name = EjJournalName(folder, *received.stamp, formats.fmtEjIcon);
+            std::string profilePath;
+            CCutilProfile().MakeECRInfoPath(job.branch, profilePath);
+            const EjStoreResult stored =
+                EjStoreJournal(data, name, profilePath,
+                               received.text ? std::optional<std::string>(received.headerBlock) : std::nullopt,
+                               EjNameRule::NextFree);
+            if (stored.stored) {
+                result.messages.push_back("stored as " + stored.storedAs);
+                if (!stored.message.empty())
+                    result.messages.push_back(stored.message);
+                return;
+            }
+            problem = stored.message;
         }
-        problem = stored.message;
     }
-    const std::string kept = JexJoinPath(folder, "FILE0058P_ECR" + std::to_string(job.ecrNo) + ".DAT");
-    std::error_code error;
-    std::filesystem::rename(data, kept, error);
-    result.messages.push_back(problem + (error ? "" : " The data is kept as " + kept + "."));
+    const std::optional<std::string> kept =
+        EjKeepDataFile(data, JexJoinPath(folder, "FILE0058P_ECR" + std::to_string(job.ecrNo) + ".DAT"));
+    result.messages.push_back(problem + (kept ? " The data is kept as " + *kept + "." : ""));
     result.code = kBatchNotStored;
 }
 
@@ -161,11 +148,31 @@ QByteArray RunBatchWorker(const QByteArray& input)
     files.push_back({0, std::nullopt});
     const TransferTarget target{job.line, job.ecrNo, job.loginName, job.password, job.branch};
     CEcrTransfer transfer(nullptr, job.branch);
+    // A journal arrives in a folder of this worker's own inside the journal folder, so that
+    // another collection of the same branch never receives into the same file.
+    std::string journalFolder;
+    std::unique_ptr<EjReceiveFolder> receive;
+    if (command == BatchCommand::Journal) {
+        CJexCtrlApi().GetBrnFolPath(job.branch, DEFBS_ENV_FOLDER_EJ, journalFolder);
+        if (!journalFolder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(journalFolder, error);
+            receive = std::make_unique<EjReceiveFolder>(journalFolder);
+            if (!receive->Made()) {
+                result.code = kBatchNotStored;
+                result.messages.push_back("the journal cannot be received into " + journalFolder + ": " +
+                                          JexWriteErrorText(receive->Error()));
+                return BatchResultToJson(result);
+            }
+        }
+    }
     TransferOutcome outcome;
     switch (command) {
     case BatchCommand::Send: outcome = transfer.Send(target, files); break;
     case BatchCommand::Receive: outcome = transfer.Receive(target, files); break;
-    case BatchCommand::Journal: outcome = transfer.ReceiveJournal(target, files); break;
+    case BatchCommand::Journal:
+        outcome = transfer.ReceiveJournal(target, files, receive ? receive->Path() : std::string());
+        break;
     }
     result.code = TransferCodeName(outcome.code);
     result.messages = outcome.Texts();
@@ -176,6 +183,6 @@ QByteArray RunBatchWorker(const QByteArray& input)
         result.code = kBatchIncomplete;
     if (command == BatchCommand::Journal && result.Succeeded() &&
         std::find(job.files.begin(), job.files.end(), int(kEjJournalFileNo)) != job.files.end())
-        StoreJournal(job, result);
+        StoreJournal(job, journalFolder, receive ? receive->DataFile() : std::string(), result);
     return BatchResultToJson(result);
 }

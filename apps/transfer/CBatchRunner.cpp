@@ -1,7 +1,9 @@
 #include "CBatchRunner.h"
 
 #include "BatchWorker.h"
+#include "TransferLog.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -14,6 +16,7 @@ constexpr int kTickMs = 200;
 // After the polite stop, the time a worker is given before it is killed.
 constexpr int kKillGraceMs = 2000;
 constexpr char kLibraryPrefix[] = "NETLINK: ";
+constexpr qsizetype kMaxWorkerErrors = 64 * 1024;
 // Results of attempts that gave no result of the engine's.
 constexpr const char* kTimedOut = "timed-out";
 constexpr const char* kNoResult = "no-result";
@@ -138,11 +141,18 @@ void CBatchRunner::Launch(std::size_t index)
     // The run tells open programs once, at its end, that files changed; a worker's transfers
     // do not each broadcast it.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    environment.insert(QString::fromLatin1(kRunPidVariable), QString::number(QCoreApplication::applicationPid()));
     slot->process->setProcessEnvironment(environment);
     connect(slot->process, &QProcess::readyReadStandardOutput, this,
             [this, index] { m_slots[index]->out += m_slots[index]->process->readAllStandardOutput(); });
     connect(slot->process, &QProcess::readyReadStandardError, this,
-            [this, index] { m_slots[index]->err += m_slots[index]->process->readAllStandardError(); });
+            [this, index] {
+                // A worker's error output is read for the library's lines; a flood is not kept whole.
+                QByteArray& err = m_slots[index]->err;
+                err += m_slots[index]->process->readAllStandardError();
+                if (err.size() > kMaxWorkerErrors)
+                    err = err.right(kMaxWorkerErrors);
+            });
     connect(slot->process, &QProcess::finished, this, [this, index] { OnWorkerDone(index); });
     connect(slot->process, &QProcess::errorOccurred, this, [this, index](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -165,7 +175,8 @@ void CBatchRunner::OnWorkerDone(std::size_t index)
     slot->err += slot->process->readAllStandardError();
     for (const QByteArray& line : slot->err.split('\n'))
         if (line.startsWith(kLibraryPrefix))
-            state.libraryMessages.push_back(line.mid(int(sizeof kLibraryPrefix - 1)).trimmed().toStdString());
+            state.libraryMessages.push_back(
+                BoundedPeerText(line.mid(int(sizeof kLibraryPrefix - 1)).trimmed().toStdString()));
 
     BatchWorkerResult result;
     const bool answered = BatchResultFromJson(slot->out, result);

@@ -22,6 +22,10 @@
 class QProcess;
 class QTimer;
 
+// The variable that tells a worker the process id of its run, so that a worker whose run ended
+// before it was ready to notice stops at once.
+inline constexpr char kRunPidVariable[] = "JEX_TRANSFER_RUN_PID";
+
 struct BatchJobState {
     enum class Phase { Waiting, Running, Pausing, Done };
     BatchJob job;

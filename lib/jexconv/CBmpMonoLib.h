@@ -20,9 +20,13 @@ public:
     // The entry's result; a negative value when the library is not loaded.
     int Convert(const std::string& bitmap, const std::string& output, const std::string& definition, int width,
                 int height, int type) const;
+    // The reason of a negative result of the last Convert in words (the write failure's own
+    // reason for -5); empty for others.
+    std::string ResultText(int result) const;
 
 private:
     using Entry = int (*)(const char*, const char*, const char*, int, int, int, int);
     std::unique_ptr<CJexOutsideLibrary> m_library;
     Entry m_entry = nullptr;
+    mutable int m_error = 0;   // errno after the last Convert
 };

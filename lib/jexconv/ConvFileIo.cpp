@@ -51,7 +51,8 @@ bool ReadUpTo(int fd, std::string& bytes, std::uint64_t limit)
 bool ConvReadFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
 {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO would wait for a writer for ever; only a regular file is read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return false;
     struct stat st {};
@@ -68,7 +69,8 @@ bool ConvReadFile(const std::string& path, std::string& bytes, std::uint64_t max
 bool ConvReadHead(const std::string& path, std::size_t count, std::string& bytes)
 {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO would wait for a writer for ever; only a regular file is read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return false;
     struct stat st {};

@@ -5,6 +5,10 @@
 #include "CJexCtrlApi.h"
 #include "JexPath.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
 std::string ConvFolders::ProgramFile(int fileNo) const
 {
     return JexJoinPath(programDir, EcrDataFileName(fileNo));
@@ -42,4 +46,26 @@ std::string ConvFileName(const std::string& path)
 {
     const std::size_t at = path.find_last_of("/\\");
     return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+CConvRunFolder::CConvRunFolder(const std::string& branchWorkDir)
+{
+    if (branchWorkDir.empty())
+        return;
+    std::string pattern = JexJoinPath(branchWorkDir, ".conv." + std::to_string(::getpid()) + ".XXXXXX");
+    if (::mkdtemp(pattern.data()))
+        m_path = pattern;
+}
+
+CConvRunFolder::~CConvRunFolder()
+{
+    if (m_path.empty())
+        return;
+    // Only what lies directly in it: the working copies (links are removed, not followed).
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path, error)) {
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+    ::rmdir(m_path.c_str());
 }

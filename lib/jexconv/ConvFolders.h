@@ -26,6 +26,23 @@ struct ConvFolders {
 // false when the screen definition names no current branch or a folder cannot be had.
 bool ReadConvFolders(DEFBS_TYPE_ENVSTR kind, ConvFolders& out);
 
+// The work folder of one run of a conversion screen: a folder of its own inside the branch's work
+// folder (hidden, made with mkdtemp, open to its owner only), so that two screens of one branch
+// at once, or a link planted under a working copy's name, never meet its working copies. It is
+// removed with its files when the screen goes.
+class CConvRunFolder {
+public:
+    explicit CConvRunFolder(const std::string& branchWorkDir);
+    ~CConvRunFolder();
+    CConvRunFolder(const CConvRunFolder&) = delete;
+    CConvRunFolder& operator=(const CConvRunFolder&) = delete;
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // The file name of a path: the text after its last separator ('/' or '\').
 std::string ConvFileName(const std::string& path);
 

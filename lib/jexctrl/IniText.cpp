@@ -1,5 +1,6 @@
 #include "detail/IniText.h"
 
+#include "JexFolderLock.h"
 #include "JexText.h"
 
 #include <algorithm>
@@ -630,115 +631,24 @@ bool ReadFileView(const std::string& path, std::string_view& view)
     return true;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-mode_t NewFileMode()
-{
-    mode_t mask = 022;
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned m = 0;
-            if (std::sscanf(line, "Umask: %o", &m) == 1) {
-                mask = mode_t(m);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return 0666 & ~mask;
-}
-
-// The file a path names, following a symbolic link so that the link itself stays.
-std::string TargetOf(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string r(real);
-            std::free(real);
-            return r;
-        }
-    }
-    return path;
-}
-
-// Taken without blocking and tried again for at most kLockWait, so that a program that holds
-// the lock (or hangs with it) cannot stop a write for ever. Only a lock held by another writer
-// is waited for; any other failure (no lock support on a network file system) is final.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-        auto pause = std::chrono::milliseconds(1);
-        for (;;) {
-            if (SystemFileCalls().flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_locked = true;
-                return;
-            }
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
-                return;
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(20));
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);  // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    int fd() const { return m_fd; }
-    bool locked() const { return m_locked; }
-
-private:
-    int m_fd;
-    bool m_locked = false;
-};
-
-} // namespace
-
 FileCalls& SystemFileCalls()
 {
-    static FileCalls calls{::flock, ::fsync, ::close, ::rename, ::fchown};
-    return calls;
+    return JexSystemFileCalls();
 }
 
 EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* context)
 {
     if (path.empty())
         return EditResult::Failed;
-    const std::string target = TargetOf(path);
+    const std::string target = JexLinkTarget(path);
     std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty())
         return EditResult::Failed;
 
-    FolderLock lock(folder);
-    if (!lock.locked())
+    JexFolderLock lock(folder, kLockWait);
+    if (!lock.Locked())
         return EditResult::Failed;
 
     std::string bytes;
@@ -755,27 +665,8 @@ EditResult EditFileWith(const std::string& path, bool create, EditFn fn, void* c
     if (!exists && !create)
         return EditResult::Unchanged;
 
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (!JexReplaceFile(target, bytes))
         return EditResult::Failed;
-    const FileCalls& calls = SystemFileCalls();
-    // Owner and group first (a change of owner clears set-id bits that the mode then restores);
-    // one that may not be kept (a user writing another's file) leaves the writer's.
-    if (exists && calls.fchown(fd, st.st_uid, st.st_gid) != 0)
-        (void)calls.fchown(fd, uid_t(-1), st.st_gid);
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0 &&
-              calls.fsync(fd) == 0;
-    ok = (calls.close(fd) == 0) && ok;
-    if (ok)
-        ok = calls.rename(name.data(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-        return EditResult::Failed;
-    }
-    ::fsync(lock.fd());
     return EditResult::Changed;
 }
 

@@ -3,6 +3,7 @@
 #include "CStrFile.h"
 #include "EcrTextFile.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -161,7 +162,8 @@ bool jexw_CopyFile(void* ownerWindow, std::string_view source, std::string_view 
     const std::string src = JexNativePath(source);
     const std::string dst = JexNativePath(destination);
 
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would wait for a writer; only a regular file is copied.
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (in >= 0 && (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(in);
@@ -170,63 +172,47 @@ bool jexw_CopyFile(void* ownerWindow, std::string_view source, std::string_view 
     if (in < 0)
         return fail(Formatted("File %s cannot be opened.", std::string(source)));
 
-    // The copy goes to a temporary file beside the destination and replaces it only when
-    // complete, so a failed copy never leaves a damaged destination behind.
+    // The copy goes through the whole-file replacement, so a failed copy never leaves a damaged
+    // destination behind.
     struct stat dstSt {};
     // A read-only destination is refused, as a copy onto it would be on the platform the
     // suite comes from.
     if (::stat(dst.c_str(), &dstSt) == 0 && (S_ISDIR(dstSt.st_mode) || JexIsReadOnlyFile(dst))) {
         ::close(in);
-        return fail(Formatted("File %s cannot be opened.", std::string(destination)));
+        return fail(Formatted("File %s cannot be opened.", std::string(destination)) + "\n" +
+                    JexWriteErrorText(S_ISDIR(dstSt.st_mode) ? EISDIR : EACCES));
     }
-    std::size_t slash = dst.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : dst.substr(0, slash));
-    std::string base = slash == std::string::npos ? dst : dst.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    std::vector<char> tempName(temp.begin(), temp.end());
-    tempName.push_back('\0');
-    int out = base.empty() ? -1 : ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return fail(Formatted("File %s cannot be opened.", std::string(destination)));
-    }
-
-    bool ok = true;
-    std::vector<char> block(256 * 1024);
-    for (;;) {
-        ssize_t n = ::read(in, block.data(), block.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, block.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                ok = false;
-                break;
+    // The copy keeps its source's mode and times.
+    JexReplaceOptions options;
+    options.mode = st.st_mode & 07777;
+    options.accessTime = st.st_atim;
+    options.modifyTime = st.st_mtim;
+    const bool ok = JexReplaceFileWith(
+        dst,
+        [in](int out) {
+            std::vector<char> block(256 * 1024);
+            for (;;) {
+                const ssize_t n = ::read(in, block.data(), block.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return false;
+                if (n == 0)
+                    return true;
+                if (!JexWriteAll(out, std::string_view(block.data(), std::size_t(n))))
+                    return false;
             }
-            done += w;
-        }
-        if (!ok)
-            break;
-    }
-    if (ok) {
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
-    }
-    ok = ::close(out) == 0 && ok;
+        },
+        options);
+    const int error = errno;
     ::close(in);
     if (ok)
-        ok = ::rename(tempName.data(), dst.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempName.data());
-        return fail("File cannot be written.");
-    }
+        return true;
+    // A destination that cannot be made at all is reported as the platform did ("cannot be
+    // opened"), one that failed while it was written as "cannot be written"; the reason follows.
+    const bool opening = error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM ||
+                         error == EROFS || error == ENAMETOOLONG || error == EISDIR;
+    return fail((opening ? Formatted("File %s cannot be opened.", std::string(destination)) : std::string("File cannot be written.")) +
+                "\n" + JexWriteErrorText(error));
     return true;
 }

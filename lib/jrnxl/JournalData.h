@@ -27,6 +27,8 @@ inline constexpr char kJrnFileId[] = "n:Z0058:";
 inline constexpr std::size_t kJrnMachineOffset = 130;
 inline constexpr std::size_t kJrnDateOffset = 131;
 inline constexpr std::size_t kJrnHeaderBlockSize = 260;
+// The largest journal data file read: a few months of a busy till stay far below it.
+inline constexpr std::uint64_t kJrnMaxDataBytes = 256ull << 20;
 
 // Machine number and date as the data file carries them. The date is read as digits; whether it
 // is a real calendar date is for the caller to decide.

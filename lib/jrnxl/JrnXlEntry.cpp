@@ -12,18 +12,16 @@
 
 namespace {
 
-// A journal of a few months of a busy till stays far below this.
-constexpr off_t kMaxJournalBytes = 256L * 1024 * 1024;
-
 bool ValidPath(const char* path) { return path && *path && std::strlen(path) <= 259; }
 
 bool ReadWhole(const char* path, std::string& bytes)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would wait for a writer for ever; only a regular file is read.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxJournalBytes) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::uint64_t(info.st_size) > kJrnMaxDataBytes) {
         ::close(fd);
         return false;
     }

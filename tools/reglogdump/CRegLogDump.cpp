@@ -25,9 +25,10 @@ int CRegLogDump::Run(std::span<const std::string> args)
         m_console << "USG>RegLogDump [FILE NAME]\n";
         return 1;
     }
+    constexpr const char* kUsage = "USG>RegLogDump [FILE NAME] [-v] [-o FOLDER]\n";
     if (args[0] == "--help" || args[0] == "-h") {
-        m_console << "USG>RegLogDump [FILE NAME] [-v] [-o FOLDER]\n"
-                     "  -v         raw mode: every column as the record's own characters\n"
+        m_console << kUsage
+                  << "  -v         raw mode: every column as the record's own characters\n"
                      "  -o FOLDER  write the reports into FOLDER instead of beside the input\n";
         return 0;
     }
@@ -43,6 +44,11 @@ int CRegLogDump::Run(std::span<const std::string> args)
                 return 1;
             }
             outputFolder = args[++i];
+        } else if (args[i].starts_with("-")) {
+            // A mistyped option must not be taken for a run that did what was asked.
+            m_console << kUsage;
+            m_reasons << "Unknown argument [" << args[i] << "]\n";
+            return 1;
         }
     }
 
@@ -51,10 +57,9 @@ int CRegLogDump::Run(std::span<const std::string> args)
     std::unique_ptr<CByteSource> source =
         input.size() <= kMaxName ? m_files.OpenInput(input, &problem) : nullptr;
     if (!source) {
+        m_console << "No input file [" << input << "]\n";
         if (problem == CFileStore::EInputProblem::NotRegular)
-            m_console << "Not a regular file [" << input << "]\n";
-        else
-            m_console << "No input file [" << input << "]\n";
+            m_reasons << "Not a regular file [" << input << "]\n";
         return 1;
     }
     const SInputHeader header = ReadInputHeader(*source);
@@ -71,14 +76,18 @@ int CRegLogDump::Run(std::span<const std::string> args)
     case EHeaderStatus::NoFHeader:
         m_console << "No F/f header\n";
         return 1;
+    // Scripts read the fixed words on standard output; the precise reason goes to standard error.
     case EHeaderStatus::Empty:
-        m_console << "Empty input file [" << input << "]\n";
+        m_console << "File read error\n";
+        m_reasons << "Empty input file [" << input << "]\n";
         return 1;
     case EHeaderStatus::CrLineEnds:
-        m_console << "Line ends are CR only, LF or CR LF expected [" << input << "]\n";
+        m_console << "File read error\n";
+        m_reasons << "Line ends are CR only, LF or CR LF expected [" << input << "]\n";
         return 1;
     case EHeaderStatus::ShortHeader:
-        m_console << "Header incomplete: " << header.lines << " of 3 lines [" << input << "]\n";
+        m_console << "File read error\n";
+        m_reasons << "Header incomplete: " << header.lines << " of 3 lines [" << input << "]\n";
         return 1;
     case EHeaderStatus::ReadError:
         m_console << "File read error\n";

@@ -15,7 +15,12 @@ public:
     // Longest input name the program takes.
     static constexpr std::size_t kMaxName = 259;
 
-    CRegLogDump(CFileStore& files, std::ostream& console) : m_files(files), m_console(console) {}
+    // console: standard output, which scripts read (the messages keep their fixed words);
+    // reasons: standard error, with the precise reason where those words say less.
+    CRegLogDump(CFileStore& files, std::ostream& console, std::ostream& reasons)
+        : m_files(files), m_console(console), m_reasons(reasons)
+    {
+    }
 
     // args: the command line after the program name. Returns the exit code: 0 when the
     // report was written, 1 otherwise.
@@ -29,4 +34,5 @@ private:
 
     CFileStore& m_files;
     std::ostream& m_console;
+    std::ostream& m_reasons;
 };

@@ -1,9 +1,12 @@
 #include "CChkWndModel.h"
 
+#include "CDefBrnInfo.h"
 #include "CJexCtrlApi.h"
 #include "ChkFileIo.h"
 #include "ChkImageFile.h"
+#include "JexFolderLock.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 
 #include <QFile>
 #include <QPainter>
@@ -71,6 +74,10 @@ Folders CChkWndModel::BranchFolders(const std::string& branch)
 {
     CJexCtrlApi api;
     Folders folders;
+    // A branch the branch list does not know gets no folders (and none are made for it).
+    _BranchDefinition_ManagementInformation record;
+    if (!branch.empty() && !CDefBrnInfo().GetBrnInfo(nullptr, branch, record))
+        return folders;
     api.GetActFolPath(DEFBS_ENV_FOLDER_BIN, folders.bin);
     api.GetBrnFolPath(branch, DEFBS_ENV_FOLDER_TEMP, folders.work);
     api.GetBrnFolPath(branch, DEFBS_ENV_FOLDER_PROGRAM, folders.program);
@@ -101,6 +108,7 @@ std::array<_ECRFile_Information, 4> CChkWndModel::ImageTypes(const std::string& 
 
 void CChkWndModel::BuildKeyLists()
 {
+    m_decoded.clear();
     const std::string current =
         m_backgroundEntry > 0 && m_backgroundEntry < static_cast<int>(m_backgroundList.size())
             ? m_backgroundList[m_backgroundEntry].col1 : std::string();
@@ -210,11 +218,17 @@ bool CChkWndModel::WriteTableFile(int imageType)
 {
     if (!IsCheckWindow(imageType))
         return false;
-    StoreWindowObjects(imageType);
     const std::string path = JexJoinPath(m_folders.program, "FILE795P.TXT");
     const std::string fresh = NewTableHeader(EcrText::CurrentLocalTime());
     std::string old;
-    const std::string header = ReadFileBytes(path, old) ? KeptHeader(old, fresh) : fresh;
+    const bool haveOld = ReadFileBytes(path, old);
+    // The other two windows are taken from the file as it is now, so that a window another
+    // program wrote since this one read the table is kept.
+    ObjectTable current{};
+    if (haveOld && ParseTableFile(old, current) != TableReadStatus::Wrong)
+        m_table = current;
+    StoreWindowObjects(imageType);
+    const std::string header = haveOld ? KeptHeader(old, fresh) : fresh;
     std::string error;
     if (!ReplaceFile(path, MakeTableFile(header, m_table), error)) {
         m_prompt.Message(MsgKind::Error, "Could not Open " + path + "\n" + error);
@@ -227,10 +241,20 @@ bool CChkWndModel::WriteTableFile(int imageType)
 
 bool CChkWndModel::LoadBitmap(const std::string& path, QImage& image) const
 {
+    // Each file is decoded once: the objects that place it share the one image.
+    if (const auto known = m_decoded.find(path); known != m_decoded.end()) {
+        image = known->second;
+        return !image.isNull();
+    }
+    std::string bytes;
     QImage loaded;
-    if (!loaded.load(QFile::decodeName(path.c_str())) || loaded.isNull())
+    if (!ReadFileBytes(path, bytes) ||
+        !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
+        loaded.isNull())
         return false;
     image = loaded.convertToFormat(QImage::Format_RGB888);
+    if (!image.isNull())
+        m_decoded[path] = image;
     return !image.isNull();
 }
 
@@ -379,32 +403,32 @@ QImage CChkWndModel::RenderImage() const
 
 bool CChkWndModel::WriteImageFile(const QImage& picture, int fileNo)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "file%d.out", fileNo);
-    const std::string temp = JexJoinPath(m_folders.work, name);
     const std::string target = JexJoinPath(m_folders.program, ImageFileName(fileNo));
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        m_prompt.Message(MsgKind::Error, "Could not Open " + temp);
-        return false;
-    }
     std::string old;
     const bool haveOld = ReadFileBytes(target, old);
     const std::string header = ImageFileHeader(fileNo, old, haveOld, EcrText::CurrentLocalTime());
     const QImage image = picture.convertToFormat(QImage::Format_RGB888);
     const PixelView pixels{image.constBits(), image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine())};
-    bool ok = ChkWnd::WriteImageFile(out, header, pixels);
-    ok = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
+    // The new file is made under a name of its own beside the old one and put in its place in one
+    // step: a failure leaves the old file as it was, and no other run's file is ever taken for it.
+    const bool ok = JexReplaceFileWith(target, [&](int fd) {
+        const int copy = ::dup(fd);
+        std::FILE* out = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+        if (!out) {
+            if (copy >= 0)
+                ::close(copy);
+            return false;
+        }
+        bool written = ChkWnd::WriteImageFile(out, header, pixels);
+        written = std::fflush(out) == 0 && written;
+        const int error = errno;
+        written = std::fclose(out) == 0 && written;
+        if (!written && errno == 0)
+            errno = error ? error : EIO;
+        return written;
+    });
     if (!ok) {
-        ::unlink(temp.c_str());
-        m_prompt.Message(MsgKind::Error, "Could not Open " + temp);
-        return false;
-    }
-    // The old file is replaced in one step, so a failure leaves it as it was.
-    std::string error;
-    if (!MoveOver(temp, target, error)) {
-        m_prompt.Message(MsgKind::Warning, error, "Could not rename file");
+        m_prompt.Message(MsgKind::Error, "Could not Open " + target + "\n" + JexWriteErrorText(errno));
         return false;
     }
     return true;
@@ -459,13 +483,17 @@ bool CChkWndModel::SaveLayout(const std::string& path)
 bool CChkWndModel::OpenLayout(const std::string& path, int imageType)
 {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        m_prompt.Message(MsgKind::Error, "can't open \"" + path + "\"");
+    if (!ReadFileBytes(path, bytes, kMaxLayoutBytes)) {
+        m_prompt.Message(MsgKind::Error, errno == EFBIG ? std::string(kLayoutTooLarge) : "can't open \"" + path + "\"");
         return false;
     }
     Layout layout;
     if (!ParseLayoutFile(bytes, layout)) {
         m_prompt.Message(MsgKind::Error, kWrongPanFile);
+        return false;
+    }
+    if (layout.groups.size() > kMaxLayoutGroups) {
+        m_prompt.Message(MsgKind::Error, kLayoutTooManyObjects);
         return false;
     }
     const int firstBitmap = FirstBackgroundBitmap();
@@ -524,6 +552,15 @@ bool CChkWndModel::OpenLayout(const std::string& path, int imageType)
 
 bool CChkWndModel::Convert(int imageType)
 {
+    // The image file and the table file belong together: while one run writes them, another run
+    // on the same branch waits, so the two files always come from one run.
+    const JexFolderLock lock(m_folders.program, kConvertLockWait);
+    if (!lock.Locked()) {
+        m_prompt.Message(MsgKind::Error, lock.Error() == EWOULDBLOCK ? kBranchBusy
+                                                                      : "Could not Open " + m_folders.program + "\n" +
+                                                                            JexWriteErrorText(lock.Error()));
+        return false;
+    }
     const QImage image = RenderImage();
     if (image.isNull()) {
         m_prompt.Message(MsgKind::Error, "Convert err");

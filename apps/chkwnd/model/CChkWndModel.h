@@ -14,6 +14,8 @@
 #include <QImage>
 
 #include <array>
+#include <map>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
 
 struct Folders {
     std::string bin;        // funckey.txt
-    std::string work;       // temporary output of the image writer
+    std::string work;       // the branch's work folder
     std::string program;    // FILE795P.TXT to FILE799P.TXT, FILE002P.TXT
     std::string chkIcon;    // bitmaps to place
     std::string fullScr;    // backgrounds, "Aempty.bmp"
@@ -59,13 +61,18 @@ struct FunctionObject {
 inline constexpr char kEmptyBackground[] = "Aempty.bmp";
 inline constexpr char kFuncKeyFile[] = "funckey.txt";
 inline constexpr std::size_t kMaxListEntries = 500;
+// How long a Convert waits for another run that is writing the same branch's files.
+inline constexpr std::chrono::milliseconds kConvertLockWait{30000};
+inline constexpr char kBranchBusy[] =
+    "The branch's check window files are being written by another program. Try again later.";
 
 class CChkWndModel {
 public:
     explicit CChkWndModel(IChkWndPrompt& prompt) : m_prompt(prompt) {}
 
     // The folders of a branch (empty name: the current branch), created when missing, and the
-    // program folder of the running program for funckey.txt.
+    // program folder of the running program for funckey.txt. A branch that is not in the branch
+    // list gets empty folders, and nothing is created.
     static Folders BranchFolders(const std::string& branch);
     // The four image types with the titles the branch's model gives them.
     static std::array<_ECRFile_Information, 4> ImageTypes(const std::string& branch);
@@ -126,7 +133,9 @@ public:
     // Replaces the objects with those of a layout file; false when nothing changed.
     bool OpenLayout(const std::string& path, int imageType);
     // Renders and writes the image file and, for a check window, the table file; the messages
-    // of the writers are shown, the result message is left to the caller.
+    // of the writers are shown, the result message is left to the caller. Two runs on one branch
+    // write one after the other (the program folder is locked meanwhile); the table's other
+    // windows are taken from the file as it is when it is written.
     bool Convert(int imageType);
 
 private:
@@ -144,6 +153,9 @@ private:
     QImage m_backgroundImage;
     std::vector<BitmapObject> m_bitmaps;
     std::vector<FunctionObject> m_functions;
+    // Decoded bitmaps by path, shared by every object that places one (the key lists' rebuild
+    // forgets them, so that a changed file is read again).
+    mutable std::map<std::string, QImage> m_decoded;
 };
 
 } // namespace ChkWnd

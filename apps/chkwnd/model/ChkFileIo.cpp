@@ -2,7 +2,9 @@
 
 #include "JexReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -20,18 +22,51 @@ void PutLe(std::string& out, unsigned value, int bytes)
 
 } // namespace
 
-bool ReadFileBytes(const std::string& path, std::string& bytes)
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    // Without O_NONBLOCK a FIFO would wait for a writer for ever; only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
+    struct stat st {};
+    int refused = 0;
+    if (::fstat(fd, &st) != 0)
+        refused = errno;
+    else if (!S_ISREG(st.st_mode))
+        refused = EINVAL;
+    else if (std::uint64_t(st.st_size) > maxBytes)
+        refused = EFBIG;
+    if (refused != 0) {
+        ::close(fd);
+        errno = refused;
+        return false;
+    }
+    bytes.resize(std::size_t(st.st_size));
+    std::size_t have = 0;
+    bool ok = true;
+    // A file that grew since fstat is read up to the size it had, plus what fits below the bound.
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() >= maxBytes)
+                break;
+            bytes.resize(std::min<std::size_t>(maxBytes, bytes.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        have += std::size_t(n);
+    }
+    const int error = errno;
+    ::close(fd);
+    bytes.resize(ok ? have : 0);
+    errno = error;
     return ok;
 }
 
@@ -57,27 +92,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
 {
     if (JexReplaceFile(path, bytes))
         return true;
-    error = std::strerror(errno);
+    error = JexWriteErrorText(errno);
     return false;
-}
-
-bool MoveOver(const std::string& source, const std::string& target, std::string& error)
-{
-    if (::rename(source.c_str(), target.c_str()) == 0)
-        return true;
-    if (errno != EXDEV) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::string bytes;
-    if (!ReadFileBytes(source, bytes)) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!ReplaceFile(target, bytes, error))
-        return false;
-    ::unlink(source.c_str());
-    return true;
 }
 
 bool KeepBackup(const std::string& path, std::string_view bytes, std::string& backup, std::string& error)
@@ -91,16 +107,7 @@ bool KeepBackup(const std::string& path, std::string_view bytes, std::string& ba
                 continue;
             break;
         }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        const bool written = done == bytes.size() && ::fsync(fd) == 0;
+        const bool written = JexWriteAll(fd, bytes) && ::fsync(fd) == 0;
         const int saved = errno;
         if (::close(fd) == 0 && written)
             return true;
@@ -108,7 +115,7 @@ bool KeepBackup(const std::string& path, std::string_view bytes, std::string& ba
         errno = saved ? saved : EIO;
         break;
     }
-    error = errno == EEXIST ? std::string("no free backup name") : std::strerror(errno);
+    error = errno == EEXIST ? std::string("no free backup name") : JexWriteErrorText(errno);
     backup.clear();
     return false;
 }

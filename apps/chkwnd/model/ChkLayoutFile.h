@@ -14,6 +14,14 @@ namespace ChkWnd {
 
 inline constexpr char kWrongPanFile[] = "Wrong PAN file.";
 
+// What a layout may hold: far more than a check window can show (80 touch areas and the bitmaps of
+// a list of 500), small enough that a wrong file (a disk image, /dev/zero) cannot take the program's
+// memory. A larger file or one with more groups is refused with these texts.
+inline constexpr std::size_t kMaxLayoutBytes = 1u << 20;
+inline constexpr std::size_t kMaxLayoutGroups = 1000;
+inline constexpr char kLayoutTooLarge[] = "The layout file is larger than a layout can be (at most 1 MiB).";
+inline constexpr char kLayoutTooManyObjects[] = "The layout holds more objects than a check window can show (at most 1000).";
+
 // Kinds of a layout group: below 2 a bitmap, from 2 up a touch area.
 enum LayoutKind : int { kKindBitmap = 1, kKindKeyRound = 2, kKindKeyRect = 3, kKindTableRound = 4, kKindTableRect = 5 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ChkWnd;
 
@@ -177,13 +178,16 @@ TEST_F(ChkModelTest, AFailedConvertLeavesTheOldFiles)
     const std::string image = Read(m_folders.program + "/FILE797P.TXT");
     const std::string table = Read(m_folders.program + "/FILE795P.TXT");
 
-    // The work folder is gone and a file stands in its place: the temporary file cannot be made.
-    std::filesystem::remove_all(m_folders.work);
-    Write(m_folders.work, "not a folder");
+    // A read-only image file is refused, not replaced behind its owner's back, and keeps its mode.
+    const std::string imagePath = m_folders.program + "/FILE797P.TXT";
+    ASSERT_EQ(::chmod(imagePath.c_str(), 0444), 0);
     m_model.Functions().clear();
     EXPECT_FALSE(m_model.Convert(797));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0], "Could not Open " + m_folders.work + "/file797.out");
+    EXPECT_EQ(m_prompt.messages[0], "Could not Open " + imagePath + "\nthe file or its folder is read-only");
+    struct stat st {};
+    ASSERT_EQ(::stat(imagePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_EQ(Read(m_folders.program + "/FILE797P.TXT"), image);
     EXPECT_EQ(Read(m_folders.program + "/FILE795P.TXT"), table);
 }
@@ -278,6 +282,42 @@ TEST_F(ChkModelTest, BadLayoutsOpenWithTheirMessages)
 
     EXPECT_FALSE(m_model.OpenLayout(m_root + "/none.pan", 797));
     EXPECT_EQ(m_prompt.messages.back(), "can't open \"" + m_root + "/none.pan\"");
+}
+
+// What is no layout file, or more than a layout can be, is refused at once with a message (a FIFO
+// would block a plain read for ever, /dev/zero or a disk image would fill the memory); objects
+// that place one bitmap share its decoded image.
+TEST_F(ChkModelTest, LayoutsAreBoundedAndBitmapsDecodedOnce)
+{
+    const std::string fifo = m_root + "/fifo.pan";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = m_root + "/huge.pan";
+    Write(huge, "BG:0\r\n");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kMaxLayoutBytes) + 1), 0);
+    std::string many = "BG:0\r\n";
+    for (std::size_t i = 0; i <= kMaxLayoutGroups; ++i)
+        many += "0010 0100 0010 0100 0000 0001 0 0 0 0\r\n/x/beer.bmp \r\n \r\n \r\n";
+    Write(m_root + "/many.pan", many);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "can't open \"" + fifo + "\""},
+        {"/dev/zero", "can't open \"/dev/zero\""},
+        {huge, kLayoutTooLarge},
+        {m_root + "/many.pan", kLayoutTooManyObjects},
+    };
+    for (const auto& [path, message] : cases) {
+        m_prompt.messages.clear();
+        EXPECT_FALSE(m_model.OpenLayout(path, 797)) << path;
+        EXPECT_EQ(m_prompt.messages, std::vector<std::string>{message}) << path;
+    }
+
+    // One group short of the bound: every object is there, all on one decoded image.
+    many.erase(many.rfind("0010 0100 0010 0100"));
+    Write(m_root + "/many.pan", many);
+    m_prompt.messages.clear();
+    ASSERT_TRUE(m_model.OpenLayout(m_root + "/many.pan", 797)) << testing::PrintToString(m_prompt.messages);
+    ASSERT_EQ(m_model.Bitmaps().size(), kMaxLayoutGroups);
+    for (const BitmapObject& object : m_model.Bitmaps())
+        EXPECT_EQ(object.image.constBits(), m_model.Bitmaps().front().image.constBits());
 }
 
 TEST_F(ChkModelTest, WrongTableFileGivesEmptyWindows)

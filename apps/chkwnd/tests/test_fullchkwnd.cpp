@@ -19,9 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 using namespace ChkWnd;
 
@@ -291,6 +294,10 @@ TEST_F(FullChkWndTest, ConsoleConvertOfTheDemoBranch)
     Write(Folder("Eastgate") + "/PROGRAM/FILE795P.TXT", "\"C\",\"n:P0795:\"\r\nbroken\r\n");
     EXPECT_EQ(FullChkWnd::ConsoleConvert(options), 1);
     EXPECT_EQ(ProgramFile("FILE795P.TXT"), "\"C\",\"n:P0795:\"\r\nbroken\r\n");
+
+    // A branch the branch list does not know is refused, and no folder is made for it.
+    EXPECT_EQ(FullChkWnd::ConsoleConvert({Path("tables.pan"), 799, "NoSuchBranch"}), 1);
+    EXPECT_FALSE(Exists(Folder("NoSuchBranch")));
 }
 
 TEST_F(FullChkWndTest, PropertiesOfAKey)
@@ -424,6 +431,127 @@ TEST_F(FullChkWndTest, DemoLayoutsKeepTheBranchsTables)
     // The designer then opens on the screen logo's image file.
     auto window = Open();
     EXPECT_EQ(window->Model().GetKeyList(kTypeBackground)[window->Model().GetBackgroundEntry()].col1, "FILE796P.TXT");
+}
+
+// The console convert run as a program of its own, as scripts and a second operator run it.
+class ConvertRun {
+public:
+    ConvertRun(const std::string& layout, int imageType)
+    {
+        m_process.start(QStringLiteral(JEX_FULLCHKWND),
+                        {"--convert", QString::fromStdString(layout), "--type", QString::number(imageType),
+                         "--branch", "Eastgate"});
+    }
+    // The exit code, or -1 when it did not end in time.
+    int Wait()
+    {
+        if (!m_process.waitForFinished(60000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        m_errors = m_process.readAllStandardError().toStdString();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    const std::string& Errors() const { return m_errors; }
+
+private:
+    QProcess m_process;
+    std::string m_errors;
+};
+
+// A layout with the wide bitmap at a place of its own and a table with its own number.
+std::string PlacedLayout(const std::string& bitmap, int left, int table)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "BG:0\r\n"
+                  "%04d %04d 0020 0220 0000 0001 0 0 0 0\r\n%s \r\n \r\n \r\n"
+                  "0100 0300 0300 0450 0000 0005 0093 15132390 0000 %04d\r\n \r\nTABLE %d \r\n \r\n",
+                  left, left + 300, bitmap.c_str(), table, table);
+    return text;
+}
+
+// An image file without its three header lines (the first carries the time it was written).
+std::string ImageBody(const std::string& bytes)
+{
+    std::size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line)
+        at = bytes.find('\n', at + 1);
+    return at == std::string::npos ? std::string() : bytes.substr(at + 1);
+}
+
+// Links planted in the branch's work folder under the names the image writer once used there:
+// Convert writes the branch's files and leaves the file the links point at as it was.
+TEST_F(FullChkWndTest, ConvertFollowsNoLinkInTheWorkFolder)
+{
+    Write("victim.txt", "outside the installation");
+    const std::string work = Folder("Eastgate") + "/temp";
+    std::filesystem::create_directories(work);
+    for (int type = 796; type <= 799; ++type)
+        std::filesystem::create_symlink(Path("victim.txt"), work + "/file" + std::to_string(type) + ".out");
+    Write("a.pan", PlacedLayout(Path(Folder("Eastgate") + "/ChkIcon/wide.bmp"), 10, 21));
+    ConvertRun run(Path("a.pan"), 797);
+    ASSERT_EQ(run.Wait(), 0) << run.Errors();
+    EXPECT_EQ(Read("victim.txt"), "outside the installation");
+    for (const char* name : {"FILE795P.TXT", "FILE797P.TXT"}) {
+        const std::string path = Folder("Eastgate") + "/PROGRAM/" + name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << name;
+        EXPECT_NE(Read(path), "outside the installation") << name;
+    }
+}
+
+// Two converts of one branch at once, as two programs: both end well, and the files hold what
+// both wrote (two windows), or what one of them wrote, image and table together (one window).
+TEST_F(FullChkWndTest, TwoConvertsOfOneBranchAtOnce)
+{
+    const std::string bitmap = Path(Folder("Eastgate") + "/ChkIcon/wide.bmp");
+    Write("a.pan", PlacedLayout(bitmap, 10, 21));
+    Write("b.pan", PlacedLayout(bitmap, 600, 22));
+
+    // Each layout alone first: the files it makes.
+    struct Made {
+        std::string image;
+        ObjectTable table{};
+    };
+    Made alone[2];
+    const char* layouts[2] = {"a.pan", "b.pan"};
+    for (int i = 0; i < 2; ++i) {
+        ConvertRun run(Path(layouts[i]), 797);
+        ASSERT_EQ(run.Wait(), 0) << run.Errors();
+        alone[i].image = ImageBody(ProgramFile("FILE797P.TXT"));
+        ASSERT_EQ(ParseTableFile(ProgramFile("FILE795P.TXT"), alone[i].table), TableReadStatus::Ok);
+    }
+    ASSERT_NE(alone[0].image, alone[1].image);
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        // Two windows: each run keeps the other's third of the table.
+        {
+            ConvertRun first(Path("a.pan"), 797);
+            ConvertRun second(Path("b.pan"), 798);
+            ASSERT_EQ(first.Wait(), 0) << first.Errors();
+            ASSERT_EQ(second.Wait(), 0) << second.Errors();
+            ObjectTable table;
+            ASSERT_EQ(ParseTableFile(ProgramFile("FILE795P.TXT"), table), TableReadStatus::Ok);
+            EXPECT_EQ(table[*WindowFirstRecord(797)].GetNumber(), 21u);
+            EXPECT_EQ(table[*WindowFirstRecord(798)].GetNumber(), 22u);
+        }
+        // One window: image and table come from the same run.
+        {
+            ConvertRun first(Path("a.pan"), 797);
+            ConvertRun second(Path("b.pan"), 797);
+            ASSERT_EQ(first.Wait(), 0) << first.Errors();
+            ASSERT_EQ(second.Wait(), 0) << second.Errors();
+            ObjectTable table;
+            ASSERT_EQ(ParseTableFile(ProgramFile("FILE795P.TXT"), table), TableReadStatus::Ok);
+            const std::string image = ImageBody(ProgramFile("FILE797P.TXT"));
+            const int which = image == alone[0].image ? 0 : image == alone[1].image ? 1 : -1;
+            ASSERT_GE(which, 0) << "the image file is neither run's";
+            const std::size_t third = *WindowFirstRecord(797);
+            EXPECT_EQ(table[third], alone[which].table[third]);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FullChkWndMain.h"
 
 #include "CChkWndModel.h"
+#include "CDefBrnInfo.h"
 #include "CJexFullChkWnd.h"
 #include "CJexMsgBox.h"
 #include "ChkFileIo.h"
@@ -79,6 +80,11 @@ int ConsoleConvert(const ConvertOptions& options)
 {
     CConsolePrompt prompt;
     ChkWnd::CChkWndModel model(prompt);
+    _BranchDefinition_ManagementInformation record;
+    if (!options.branch.empty() && !CDefBrnInfo().GetBrnInfo(nullptr, options.branch, record)) {
+        std::fprintf(stderr, "The branch %s is not in the branch list.\nNothing was written.\n", options.branch.c_str());
+        return 1;
+    }
     const ChkWnd::Folders folders = ChkWnd::CChkWndModel::BranchFolders(options.branch);
     if (folders.program.empty() || !ChkWnd::MakeFolders(folders.program)) {
         std::fprintf(stderr, "The branch's program folder cannot be found.\n");

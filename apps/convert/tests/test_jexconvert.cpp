@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace convtest;
@@ -79,6 +82,13 @@ TEST_F(JexConvertTest, TouchKeysReportWhatWasLeftOut)
                            "There are 1 cases that the file name is too long. \n"
                            "(File name is available till 20 letters.)\n");
     EXPECT_EQ(Read(Out("FILE909P.DAT")).size(), 168u + 8400u);
+
+    // Nothing that can be converted: the file of buttons stays as it was, and the run fails.
+    const std::string before = Read(Out("FILE909P.DAT"));
+    EXPECT_EQ(Run({"touchkeys", "--file", "909", "--out", Out(), big, Put("junk.bmp", "not a bitmap")}), kConvertFailed);
+    EXPECT_EQ(Read(Out("FILE909P.DAT")), before);
+    EXPECT_NE(m_err.str().find("There is no conversion file. FILE909P.DAT is left as it was."), std::string::npos)
+        << m_err.str();
 }
 
 TEST_F(JexConvertTest, LogoThroughTheLibraryAndBack)
@@ -131,4 +141,51 @@ TEST_F(JexConvertTest, WrongCommandLinesAndBrokenFiles)
     EXPECT_EQ(m_err.str(), "Jex_Convert: " + (m_dir / "short.DAT").string() + ": The ECR data file is too short for its header.\n");
     const std::string cut = BuildEcrDataHeader({EcrLayout::Upper, 910, 30, 200, 312, {}}) + std::string(100, '\0');
     EXPECT_EQ(Run({"reverse", Put("cut.DAT", cut)}), kConvertFailed);
+}
+
+// The program under a file size limit: the file that would pass it is not written, the reason is
+// said in words, and nothing half-made is left (before, the limit's signal ended the program
+// without a word and left its temporary files).
+TEST_F(JexConvertTest, AFileSizeLimitIsReportedInWords)
+{
+    const std::string a = Put("a.bmp", Bmp24Solid(8, 4, {255, 0, 0}));
+    const std::string command = "ulimit -f 8; '" + std::string(JEX_CONVERT) + "' touchkeys --out '" + Out() + "' '" + a +
+                                "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), kConvertFailed) << output;
+    EXPECT_NE(output.find("FILE910P.DAT cannot be written into " + Out()), std::string::npos) << output;
+    EXPECT_NE(output.find("the file would be larger than this system allows"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(Out()));
+}
+
+// What is no regular file (a FIFO without a writer would block a plain open for ever) is refused
+// at once by every command that reads one. Run in a child that an alarm ends should it hang.
+TEST_F(JexConvertTest, NoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = (m_dir / "input.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"logo", "--out", Out(), fifo},
+        {"reverse", "--out", Out(), fifo},
+        {"touchkeys", "--out", Out(), fifo},
+        {"sound", "--out", Out(), fifo},
+    };
+    for (const auto& args : commands) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            std::ostringstream out, err;
+            ::_exit(JexConvertMain(args, out, err) == kConvertFailed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0] << " status " << status;
+    }
 }

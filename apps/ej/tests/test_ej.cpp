@@ -40,6 +40,7 @@ protected:
         ASSERT_TRUE(CCutilProfile(std::string()).MakeBrnFolPath("Eastgate", m_branch));
         m_programFolder = (fs::path(m_dir.path()) / "bin").string();
         fs::create_directories(m_programFolder);
+        fs::create_directories(Ecr());
         EjConverter::SetLibraryPath(JEX_JRNXL_SO);
         // The demo's own journals are looked at by one test; the others start from an empty folder.
         m_demoJournals = EjJournalNames(Ej(), 1);
@@ -77,6 +78,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     }
     std::string Ej(std::string_view name = {}) const { return (fs::path(m_branch) / "EJ" / name).string(); }
+    // The ECR's side: what the recording library delivers on a receive.
+    std::string Ecr(std::string_view name = {}) const { return (fs::path(m_dir.path()) / "ecr" / name).string(); }
     std::string ProfilePath() const { return m_branch + "/MZ4150.ini"; }
     QStringList Labels() const
     {
@@ -104,10 +107,11 @@ protected:
         QTest::keyClick(view, Qt::Key_Return);
     }
     // "New data": the receive dialog is answered with OK (through the recording library, which
-    // leaves the journal folder as the test made it).
+    // delivers the ECR's file into the receive's own folder inside the journal folder).
     void ReceiveNewData()
     {
         FakeNetlink fake(fs::path(m_dir.path()) / ("calls" + std::to_string(++m_receives)));
+        fake.SetDeliver(Ecr());
         CModalDriver ok([](QWidget* modal) {
             auto* dialog = qobject_cast<CJex_DlgRcvSel*>(modal);
             if (!dialog)
@@ -118,7 +122,10 @@ protected:
         m_frame->ActionNewData()->trigger();
         EXPECT_TRUE(ok.Done());
         ASSERT_EQ(fake.Calls().size(), 1u);
-        EXPECT_EQ(fake.Calls()[0].list, "Z,0058," + Ej(kEjDataFile) + "\n");
+        const std::string list = fake.Calls()[0].list;
+        EXPECT_EQ(list.rfind("Z,0058," + Ej(".receive."), 0), 0u) << list;
+        EXPECT_EQ(list.substr(list.size() - std::strlen(kEjDataFile) - 2), std::string("/") + kEjDataFile + "\n");
+        fs::remove(Ecr(kEjDataFile));
     }
 
     std::string m_branch;
@@ -201,7 +208,7 @@ TEST_F(EjTest, ProfileWithoutProgramIconsShowsOnlyNewData)
 TEST_F(EjTest, BinaryJournalIsStoredUnderDateAndMachineAndConverted)
 {
     const std::string data = JrnMakeBinary(12, 2008, 3, 15, 9, 0, {{"COFFEE 2.50"}});
-    TestDir::Write(Ej(kEjDataFile), data);
+    TestDir::Write(Ecr(kEjDataFile), data);
     Open();
     CJexMsgBoxRecorder boxes;
     ReceiveNewData();
@@ -219,7 +226,7 @@ TEST_F(EjTest, TextJournalIsMovedWithItsHeaderBlock)
 {
     const std::string text = "\"C\",\"n:Z0058:\"\r\n\"H\",\"32\",\"05\",\"0000\",\"080315\",\"1405\",\"0001\",\"00\",\"02\"\r\n"
                              "\"F\",\"0001\"\r\n00001,\"COFFEE\"\r\n";
-    TestDir::Write(Ej(kEjDataFile), text);
+    TestDir::Write(Ecr(kEjDataFile), text);
     _ScreenDefinition_InterfaceTable stored;
     stored.mask = DEFSCR_MASK_VALUE | DEFSCR_MASK_SELECT;
     stored.selectValue = 4;
@@ -258,7 +265,7 @@ TEST_F(EjTest, DataThatCannotBeStoredStaysWithAMessage)
     Open();
     TestDir::Write(Ej("080315.12t"), "an older journal");
     for (const Case& c : cases) {
-        TestDir::Write(Ej(kEjDataFile), c.bytes);
+        TestDir::Write(Ecr(kEjDataFile), c.bytes);
         CJexMsgBoxRecorder boxes(QMessageBox::Yes);
         ReceiveNewData();
         ASSERT_FALSE(boxes.Texts().isEmpty()) << c.what;
@@ -266,12 +273,25 @@ TEST_F(EjTest, DataThatCannotBeStoredStaysWithAMessage)
         EXPECT_EQ(TestDir::Read(Ej(kEjDataFile)), c.bytes) << c.what;
         EXPECT_EQ(TestDir::Read(Ej("080315.12t")), "an older journal") << c.what;
         EXPECT_EQ(EjFiles(), (std::vector<std::string>{".keep", "080315.12t", "FILE0058P.DAT"})) << c.what;
+        fs::remove(Ej(kEjDataFile));
     }
+
+    // Data kept earlier is not replaced by the next that cannot be stored: that one takes the
+    // next free name and says so.
+    TestDir::Write(Ej(kEjDataFile), "kept earlier");
+    TestDir::Write(Ecr(kEjDataFile), badCrc);
+    CJexMsgBoxRecorder boxes(QMessageBox::Yes);
+    ReceiveNewData();
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_TRUE(boxes.Texts().last().endsWith("It stays in the journal folder as FILE0058P_2.DAT."))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(TestDir::Read(Ej(kEjDataFile)), "kept earlier");
+    EXPECT_EQ(TestDir::Read(Ej("FILE0058P_2.DAT")), badCrc);
 }
 
 TEST_F(EjTest, DateThatIsNoCalendarDateIsStoredByItsDigitsAndSaidSo)
 {
-    TestDir::Write(Ej(kEjDataFile), JrnMakeBinary(5, 2008, 13, 1, 9, 0, {{"TEA 1.80"}}));
+    TestDir::Write(Ecr(kEjDataFile), JrnMakeBinary(5, 2008, 13, 1, 9, 0, {{"TEA 1.80"}}));
     Open();
     CJexMsgBoxRecorder boxes;
     ReceiveNewData();
@@ -285,7 +305,7 @@ TEST_F(EjTest, ExistingJournalIsReplacedOnlyWhenTheOperatorSaysSo)
     Open();
     // No, then another name in the save dialog: the older journal stays.
     TestDir::Write(Ej("080315.12t"), "an older journal");
-    TestDir::Write(Ej(kEjDataFile), data);
+    TestDir::Write(Ecr(kEjDataFile), data);
     m_saveAsAnswers = {Ej("second")};
     {
         CJexMsgBoxRecorder boxes;
@@ -299,7 +319,7 @@ TEST_F(EjTest, ExistingJournalIsReplacedOnlyWhenTheOperatorSaysSo)
     EXPECT_TRUE(fs::exists(Ej("second.12b")));
 
     // No, Cancel in the save dialog, then Yes: replaced.
-    TestDir::Write(Ej(kEjDataFile), data);
+    TestDir::Write(Ecr(kEjDataFile), data);
     m_saveAsAnswers = {std::nullopt};
     CJexMsgBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::No);

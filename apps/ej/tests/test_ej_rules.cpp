@@ -2,10 +2,18 @@
 // and extension, the journals of a machine, what a received data file is, and the viewer's
 // command line.
 
+#include "EjReceiveFolder.h"
 #include "EjRules.h"
+#include "EjStore.h"
+#include "JournalData.h"
 #include "TestDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +42,9 @@ TEST(EjRules, JournalNameFromDateAndMachine)
     EXPECT_EQ(EjWithExtension("/ej/other", ".12t"), "/ej/other.12t");
     EXPECT_EQ(EjWithExtension("/ej/other.txt", ".12t"), "/ej/other.txt.12t");
     EXPECT_EQ(EjExtension(0), ".00t");
+    EXPECT_EQ(EjNumberedName("/ej/080315.12t", 1), "/ej/080315.12t");
+    EXPECT_EQ(EjNumberedName("/ej/080315.12t", 2), "/ej/080315_2.12t");
+    EXPECT_EQ(EjNumberedName("/e.j/FILE0058P", 3), "/e.j/FILE0058P_3");
 }
 
 TEST(EjRules, JournalsOfAMachineInNameOrder)
@@ -100,6 +111,63 @@ TEST(EjRules, ViewerCommandLineIsCutAt256Characters)
 
     start = EjViewerCommand("/" + std::string(300, 'b'), "/ej/260314.01t");
     EXPECT_FALSE(start.startable) << "the cut left no whole program path";
+}
+
+// A received data file is looked at before it is read: what is no file, or is larger than a
+// journal can be, is refused at once with the reason (a FIFO would block a plain read for ever).
+TEST(EjStore, ReceivedDataIsCheckedBeforeItIsRead)
+{
+    TestDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir / "huge";
+    TestDir::Write(huge, "n:Z0058:");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kJrnMaxDataBytes) + 1), 0);   // sparse: no disk used
+    TestDir::Write(dir / "small", "n:Z0058:");
+    struct Case {
+        std::string path;
+        const char* problem;   // empty: read
+    };
+    const Case cases[] = {
+        {fifo, "The journal data is no file that can be read."},
+        {dir.path(), "The journal data is no file that can be read."},
+        {huge, "The journal data is too large (268435457 bytes; a journal has at most 256 MiB)."},
+        {dir / "missing", "The journal data cannot be read.\nthe folder does not exist"},
+        {dir / "small", ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const std::optional<std::string> bytes = EjReadDataFile(c.path, problem);
+        EXPECT_EQ(problem, c.problem) << c.path;
+        EXPECT_EQ(bytes.has_value(), *c.problem == '\0') << c.path;
+    }
+}
+
+// A collection's own receive folder goes when the collection ends; one left by a collection that
+// was killed goes when the journal folder is next used, one of a collection still running stays.
+TEST(EjReceiveFolder, PrivateAndSweptAfterADeadCollection)
+{
+    TestDir dir;
+    const std::string dead = dir / ".receive.999999999.abcdef";   // no process has this id
+    const std::string alive = dir / (".receive." + std::to_string(::getppid()) + ".abcdef");
+    for (const std::string& folder : {dead, alive}) {
+        std::filesystem::create_directories(folder);
+        TestDir::Write(folder + "/.FILE0058P.DAT.part1_0", "half");
+    }
+    std::string made;
+    {
+        EjReceiveFolder receive(dir.path());
+        ASSERT_TRUE(receive.Made());
+        made = receive.Path();
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(receive.DataFile(), made + "/FILE0058P.DAT");
+        TestDir::Write(receive.DataFile(), "data");
+        EXPECT_FALSE(std::filesystem::exists(dead));
+        EXPECT_TRUE(std::filesystem::exists(alive));
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "ChkFileIo.h"
 #include "ChkImageFile.h"
+#include "JexFolderLock.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 
 #include <QPainter>
 
@@ -195,23 +197,9 @@ bool CTablemapDoc::WriteTableFile(int imageType)
     const int count = read.wrong ? 0 : read.count;
     const std::string bytes = MakeTableFile(imageType, count, haveOld, old, records, m_settings.newRecordCount,
                                             EcrText::CurrentLocalTime());
-    const std::string temp = m_workFiles.Path("FILE795.NEW");
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        m_prompt.Message(ChkWnd::MsgKind::Warning, std::strerror(errno), "Could not open file795.new");
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int saved = errno;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        ::remove(temp.c_str());
-        m_prompt.Message(ChkWnd::MsgKind::Warning, std::strerror(saved ? saved : EIO), "Could not open file795.new");
-        return false;
-    }
     std::string error;
-    if (!ChkWnd::MoveOver(temp, target, error)) {
-        m_prompt.Message(ChkWnd::MsgKind::Warning, error, "Could not rename file");
+    if (!ChkWnd::ReplaceFile(target, bytes, error)) {
+        m_prompt.Message(ChkWnd::MsgKind::Warning, error, "Could not open file795.new");
         return false;
     }
     // What is on disk now is what the next Convert builds on.
@@ -226,10 +214,22 @@ bool CTablemapDoc::WriteImageFile(const QImage& picture, int imageType)
     folders.work = m_settings.workFolder;
     folders.program = m_settings.programFolder;
     model.SetFolders(folders);
-    char name[32];
-    std::snprintf(name, sizeof name, "file%d.out", imageType);
-    m_workFiles.Path(name);
     return model.WriteImageFile(picture, imageType);
+}
+
+bool CTablemapDoc::Convert(int imageType, const QImage& picture)
+{
+    // As the designer's Convert: the image file and the table file come from one run.
+    const JexFolderLock lock(m_settings.programFolder, ChkWnd::kConvertLockWait);
+    if (!lock.Locked()) {
+        m_prompt.Message(ChkWnd::MsgKind::Warning,
+                         lock.Error() == EWOULDBLOCK ? ChkWnd::kBranchBusy : JexWriteErrorText(lock.Error()),
+                         "Could not open file795.new");
+        return false;
+    }
+    if (ChkWnd::IsCheckWindow(imageType) && !WriteTableFile(imageType))
+        return false;
+    return WriteImageFile(picture, imageType);
 }
 
 QImage CTablemapDoc::CapturePicture()
@@ -258,8 +258,9 @@ bool CTablemapDoc::SaveLayout(const std::string& path)
 bool CTablemapDoc::OpenLayout(const std::string& path)
 {
     std::string text;
-    if (!ChkWnd::ReadFileBytes(path, text)) {
-        m_prompt.Message(ChkWnd::MsgKind::Error, std::strerror(errno ? errno : ENOENT), path);
+    if (!ChkWnd::ReadFileBytes(path, text, ChkWnd::kMaxLayoutBytes)) {
+        m_prompt.Message(ChkWnd::MsgKind::Error,
+                         errno == EFBIG ? std::string(ChkWnd::kLayoutTooLarge) : std::strerror(errno ? errno : ENOENT), path);
         return false;
     }
     m_editor.Objects().clear();
@@ -267,6 +268,10 @@ bool CTablemapDoc::OpenLayout(const std::string& path)
     LayoutRead read = ParseLayout(text);
     if (!read.ok) {
         m_prompt.Message(ChkWnd::MsgKind::Error, ChkWnd::kWrongPanFile);
+        return false;
+    }
+    if (read.objects.size() > ChkWnd::kMaxLayoutGroups) {
+        m_prompt.Message(ChkWnd::MsgKind::Error, ChkWnd::kLayoutTooManyObjects);
         return false;
     }
     m_editor.SetBackground(read.background >= 0 && read.background < static_cast<int>(m_backgrounds.size()) ? read.background : 0);

@@ -57,10 +57,13 @@ public:
     // Reads FILE795P.TXT; its messages are shown only when asked for.
     void ReadTableFile(bool showMessages);
     const TableRead& Table() const { return m_table; }
-    // Writes FILE795P.TXT for a check window through "FILE795.NEW" in the work folder.
+    // Writes FILE795P.TXT for a check window (replaced whole, or left as it was).
     bool WriteTableFile(int imageType);
     // Writes FILEnnnP.TXT from the canvas picture.
     bool WriteImageFile(const QImage& picture, int imageType);
+    // Convert: the table file (check windows) and then the image file, while no other run writes
+    // the branch's files; false after the first that failed (its message shown).
+    bool Convert(int imageType, const QImage& picture);
     // The canvas as Convert takes it: background and bitmaps only.
     QImage CapturePicture();
 

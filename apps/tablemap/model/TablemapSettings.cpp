@@ -137,22 +137,43 @@ bool WriteExitScreen(TablemapSettings& settings, int left, int top, int width, i
     return CDefScrInfo().SetScrIFTab(nullptr, DEFSCR_SCREEN_CHKWND, table);
 }
 
+CWorkFiles::~CWorkFiles()
+{
+    RemoveAll();
+}
+
+void CWorkFiles::SetFolder(const std::string& folder)
+{
+    RemoveAll();
+    m_folder = folder;
+}
+
 std::string CWorkFiles::Path(const std::string& name)
 {
+    if (m_run.empty()) {
+        if (m_folder.empty())
+            return {};
+        std::string pattern = JexJoinPath(m_folder, ".Jex_Tablemap.XXXXXX");
+        if (!::mkdtemp(pattern.data()))
+            return {};
+        m_run = pattern;
+    }
     m_names.insert(name);
-    return JexJoinPath(m_folder, name);
+    return JexJoinPath(m_run, name);
 }
 
 int CWorkFiles::RemoveAll()
 {
     int removed = 0;
+    if (m_run.empty())
+        return 0;
     for (const std::string& name : m_names) {
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (::unlink(JexJoinPath(m_folder, name).c_str()) == 0)
+        if (::unlink(JexJoinPath(m_run, name).c_str()) == 0)
             ++removed;
     }
     m_names.clear();
+    ::rmdir(m_run.c_str());
+    m_run.clear();
     return removed;
 }
 

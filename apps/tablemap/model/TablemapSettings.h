@@ -47,19 +47,29 @@ std::string WindowTitle(const std::string& caption, const TablemapSettings& sett
 // brings the designer back at its next start. A rectangle with a coordinate below 1 is not taken.
 bool WriteExitScreen(TablemapSettings& settings, int left, int top, int width, int height);
 
-// The files the editor puts into the work folder; on exit it removes these and nothing else, so
-// that the files of other programs working in the same folder stay.
+// The files the editor keeps while it runs. They live in a folder of this run's own inside the
+// branch's work folder (made with mkdtemp, hidden, open to its owner only), so that another
+// editor of the same branch, or a link planted under one of their names, never meets them. On
+// exit the files and the folder are removed; the files of other programs stay.
 class CWorkFiles {
 public:
     explicit CWorkFiles(std::string folder = {}) : m_folder(std::move(folder)) {}
-    void SetFolder(const std::string& folder) { m_folder = folder; }
-    // The path of a file in the work folder, noted for removal.
+    ~CWorkFiles();
+    CWorkFiles(const CWorkFiles&) = delete;
+    CWorkFiles& operator=(const CWorkFiles&) = delete;
+    void SetFolder(const std::string& folder);
+    // The path of a file in this run's folder (made at the first call), noted for removal; empty
+    // when the folder cannot be made.
     std::string Path(const std::string& name);
-    // Removes every noted file that is there; returns how many were removed.
+    // Removes every noted file that is there and this run's folder; returns how many files were
+    // removed.
     int RemoveAll();
+    // This run's folder; empty until the first Path.
+    const std::string& RunFolder() const { return m_run; }
 
 private:
     std::string m_folder;
+    std::string m_run;
     std::set<std::string> m_names;
 };
 

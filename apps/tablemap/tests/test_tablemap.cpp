@@ -60,7 +60,12 @@ protected:
         QTest::mouseRelease(view, Qt::LeftButton, {}, to);
     }
     std::string Program(const char* name) const { return Read(Folder("Eastgate") + "/PROGRAM/" + name); }
-    std::string Work(const char* name) const { return Folder("Eastgate") + "/temp/" + name; }
+    // A file in the branch's work folder, and one in this editor's own folder inside it.
+    std::string BranchWork(const char* name) const { return Folder("Eastgate") + "/temp/" + name; }
+    std::string Work(const char* name) const
+    {
+        return std::filesystem::relative(m_session->WorkFiles().RunFolder(), m_dir.path()).string() + "/" + name;
+    }
     CTablemapEditor& Editor() { return m_session->Editor(); }
 
     TablemapSettings m_settings;
@@ -163,8 +168,8 @@ TEST_F(TablemapTest, PlaceEditAndConvertACheckWindow)
         EXPECT_EQ(table[i], old[i]) << i;   // "Check Window 21" as it was
     std::vector<std::uint8_t> rgb;
     ASSERT_EQ(ChkWnd::ParseImageFile(Program("FILE797P.TXT"), rgb), ChkWnd::ImageReadStatus::Ok);
-    EXPECT_FALSE(Exists(Work("FILE795.NEW")));
-    EXPECT_FALSE(Exists(Work("file797.out")));
+    EXPECT_FALSE(Exists(BranchWork("FILE795.NEW")));
+    EXPECT_FALSE(Exists(BranchWork("file797.out")));
     EXPECT_EQ(m_boxes.Texts().size(), 2);
 }
 
@@ -410,7 +415,8 @@ TEST_F(TablemapTest, WrongTableFileIsReplacedOnlyWhenTheOperatorSaysSoAndKeptBes
 
 TEST_F(TablemapTest, ExitRemovesOnlyItsOwnWorkFilesAndStoresItsPlace)
 {
-    Write(Work("other.tmp"), "a file of another program");
+    Write(BranchWork("other.tmp"), "a file of another program");
+    std::string run;
     {
         auto frame = Open();
         frame->View()->findChild<QComboBox*>("comboImage")->setCurrentIndex(2);
@@ -419,12 +425,13 @@ TEST_F(TablemapTest, ExitRemovesOnlyItsOwnWorkFilesAndStoresItsPlace)
         frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
         ASSERT_TRUE(Exists(Work("gfile798.bmp")));
         ASSERT_TRUE(Exists(Work("123987.gsh")));
+        run = std::filesystem::relative(m_session->WorkFiles().RunFolder(), m_dir.path()).string();
         frame->setGeometry(40, 50, 900, 700);
         frame->Command(ID_APP_EXIT)->trigger();
     }
-    EXPECT_FALSE(Exists(Work("gfile798.bmp")));
-    EXPECT_FALSE(Exists(Work("123987.gsh")));
-    EXPECT_EQ(Read(Work("other.tmp")), "a file of another program");
+    EXPECT_FALSE(Exists(run + "/gfile798.bmp"));
+    EXPECT_FALSE(Exists(run));
+    EXPECT_EQ(Read(BranchWork("other.tmp")), "a file of another program");
     _ScreenDefinition_InterfaceTable table;
     ASSERT_TRUE(CDefScrInfo().GetScrIFTab(nullptr, DEFSCR_SCREEN_CHKWND, table));
     EXPECT_GT(table.rect.right - table.rect.left, 800);
@@ -499,6 +506,35 @@ TEST_F(TablemapTest, DesignerStartsTheClassicEditor)
     const QDeadlineTimer gone(10000);
     while (::kill(found, 0) == 0 && !gone.hasExpired())
         QTest::qWait(50);
+}
+
+// Links planted in the branch's work folder under every name the editor once used there lead
+// nowhere: Convert, the preview and the exit work in the editor's own folder and leave the file
+// the links point at as it was.
+TEST_F(TablemapTest, LinksInTheWorkFolderAreNotFollowed)
+{
+    Write("victim.txt", "outside the installation");
+    const std::string victim = Path("victim.txt");   // absolute: the links lead out of the branch
+    const char* names[] = {"FILE795.NEW", "file798.out", "gfile798.bmp", "123987.gsh"};
+    for (const char* name : names)
+        std::filesystem::create_symlink(victim, BranchWork(name));
+    {
+        auto frame = Open();
+        frame->View()->findChild<QComboBox*>("comboImage")->setCurrentIndex(2);
+        m_boxes.QueueAnswer(QMessageBox::Ok);
+        frame->Command(ID_CONVERT)->trigger();
+        frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
+        frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
+        frame->Command(ID_APP_EXIT)->trigger();
+    }
+    EXPECT_EQ(Read("victim.txt"), "outside the installation");
+    for (const char* name : names)
+        EXPECT_TRUE(std::filesystem::is_symlink(BranchWork(name))) << name;
+    for (const char* name : {"FILE795P.TXT", "FILE798P.TXT"}) {
+        const std::string path = Folder("Eastgate") + "/PROGRAM/" + name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << name;
+        EXPECT_NE(Read(path), "outside the installation") << name;
+    }
 }
 
 } // namespace

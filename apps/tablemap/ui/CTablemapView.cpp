@@ -211,13 +211,7 @@ void CTablemapView::OnConvert()
         m_session.PreviewOff();
         emit SwitchesChanged();
     }
-    // The image and its third of the table file belong together: without the table file, the
-    // image is not written either.
-    if (ChkWnd::IsCheckWindow(type) && !m_session.WriteTableFile(type)) {
-        Refresh();
-        return;
-    }
-    m_session.WriteImageFile(m_session.CapturePicture(), type);
+    m_session.Convert(type, m_session.CapturePicture());
     Refresh();
 }
 

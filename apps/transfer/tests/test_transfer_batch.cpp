@@ -10,6 +10,7 @@
 #include "CEcrTransfer.h"
 #include "EcrTransferPlan.h"
 #include "JexBroadcast.h"
+#include "TransferLog.h"
 #include "TransferTestInstall.h"
 
 #include <QCoreApplication>
@@ -225,6 +226,17 @@ TEST(BatchReportTest, TableJsonAndLogLine)
               "2026-12-13 01:02:03 Jex_Transfer receive cf files -: failed (line one; line two)");
     EXPECT_EQ(BatchLogLine(BatchCommand::Send, ok, "2026-12-13 01:02:03"),
               "2026-12-13 01:02:03 Jex_Transfer send ECR 3 inline files 1,47: ok");
+
+    // A peer's flood of text (the library quotes what an ECR or server said) is cut where it
+    // is shown and logged, and marked.
+    const std::string flood(1 << 20, 'x');
+    BatchRow flooded = ok;
+    flooded.result = "failed";
+    flooded.message = BatchMessage({}, {"server said: " + flood}, {flood});
+    EXPECT_EQ(flooded.message, "server said: " + std::string(kPeerTextMax - 13, 'x') + " [cut]; " +
+                                   std::string(kPeerTextMax, 'x') + " [cut]");
+    EXPECT_LT(BatchTable({flooded}).size(), 1000u);
+    EXPECT_LT(BatchLogLine(BatchCommand::Send, flooded, "2026-12-13 01:02:03").size(), 1000u);
 }
 
 TEST(BatchWorkerTest, JobAndResultTravelWhole)

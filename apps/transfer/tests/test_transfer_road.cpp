@@ -5,13 +5,20 @@
 #include "NetTestSupport.h"
 #include "TransferTestInstall.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -215,6 +222,142 @@ TEST_F(TransferRoad, JournalsOfAllEcrsOfABranchAreFiledPerMachineAndDate)
         EXPECT_NE(run.rows[n - 1].value("message").toString().toStdString().find(ej + name), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(ej + "/FILE0058P.DAT"));
+}
+
+// Two collections of one branch at once, as two runs of the program: each receives into a
+// folder of its own and files under a name it claimed, so every journal is stored once, under its
+// own machine, and none replaces another (the same day's journals take numbered names).
+TEST_F(TransferRoad, TwoJournalCollectionsOfOneBranchAtOnce)
+{
+    if (!m_port)
+        m_port = nettest::FreePort();
+    for (int n = 1; n <= 2; ++n) {
+        SetEcr("Harbour", n, Address(n), true);
+        fs::create_directories(EcrFolder("Harbour", n));
+        auto sim = std::make_unique<nettest::Child>(
+            std::vector<std::string>{JEX_ECRSIM, "--dir", EcrFolder("Harbour", n), "--tcp", std::to_string(m_port),
+                                     "--bind", Address(n), "--journal", std::to_string(n) + ":20261212"},
+            true, true);
+        ASSERT_EQ(sim->ReadLine(10s), "READY tcp " + Address(n) + " " + std::to_string(m_port));
+        m_sims[{"Harbour", n}] = std::move(sim);
+    }
+    const std::string ej = Path(Folder("Harbour") + "/EJ");
+    const QStringList args{"journal", "--branch", "Harbour", "--line", "inline", "--json"};
+    constexpr int kRounds = 4;
+    int before = 0;   // the journals the branch had (its folder is a copy of Eastgate's)
+    for (const std::string& name : nettest::Names(ej))
+        before += name.size() > 4 && name.back() == 't' ? 1 : 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QProcess first;
+        QProcess second;
+        for (QProcess* process : {&first, &second}) {
+            process->setWorkingDirectory(QString::fromStdString(m_dir.path()));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("JEX_NETLINK_INLINE_PORT", QString::number(m_port));
+            process->setProcessEnvironment(environment);
+            process->start(QStringLiteral(JEX_TRANSFER), args);
+        }
+        for (QProcess* process : {&first, &second}) {
+            ASSERT_TRUE(process->waitForFinished(90000));
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().toStdString()
+                                              << process->readAllStandardError().toStdString();
+        }
+        // Every journal stored so far is there once, each beside its raw data, which is its own
+        // machine's.
+        int stored = 0;
+        for (const std::string& name : nettest::Names(ej)) {
+            EXPECT_EQ(name.rfind(".receive.", 0), std::string::npos) << name << " left behind";
+            EXPECT_EQ(name.rfind("FILE0058P", 0), std::string::npos) << name << " left behind";
+            if (name.size() < 4 || name.back() != 't')
+                continue;
+            ++stored;
+            const int machine = std::stoi(name.substr(name.size() - 3, 2));
+            const std::string raw = nettest::ReadFile(ej + "/" + name.substr(0, name.size() - 1) + "b");
+            ASSERT_GT(raw.size(), 130u) << name;
+            EXPECT_EQ(int(static_cast<unsigned char>(raw[130])), (machine / 10) * 16 + machine % 10) << name;
+        }
+        EXPECT_EQ(stored, before + 4 * round);
+    }
+}
+
+// Worker processes of Jex_Transfer that are this test's children (a worker whose run was killed
+// becomes one, the test being the subreaper of what it starts) and have not ended.
+std::vector<pid_t> LiveWorkers()
+{
+    std::vector<pid_t> workers;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::istringstream children(nettest::ReadFile(task.path().string() + "/children"));
+        pid_t pid = 0;
+        while (children >> pid) {
+            const std::string dir = "/proc/" + std::to_string(pid);
+            std::string command = nettest::ReadFile(dir + "/cmdline");
+            std::replace(command.begin(), command.end(), '\0', ' ');
+            const std::string stat = nettest::ReadFile(dir + "/stat");
+            const std::size_t close = stat.rfind(')');
+            const bool zombie = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+            if (command.find("--worker") != std::string::npos && !zombie)
+                workers.push_back(pid);
+        }
+    }
+    return workers;
+}
+
+// A run that is stopped or killed in the middle of a long file: its workers stop with it (asked
+// to stop by SIGTERM, or by the parent-death signal when the run is killed), the file in transfer
+// is not finished behind the operator's back, and no temporary file is left in the branch.
+TEST_F(TransferRoad, WorkersEndWithTheirRun)
+{
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    if (!m_port)
+        m_port = nettest::FreePort();
+    SetEcr("Harbour", 1, Address(1), true);
+    fs::create_directories(EcrFolder("Harbour", 1));
+    nettest::WriteFile(EcrFolder("Harbour", 1) + "/FILE047P.DAT", nettest::BinaryBytes(1024 * 1024, 7));
+    auto sim = std::make_unique<nettest::Child>(
+        std::vector<std::string>{JEX_ECRSIM, "--dir", EcrFolder("Harbour", 1), "--tcp", std::to_string(m_port), "--bind",
+                                 Address(1), "--answer-delay", "100"},
+        true, true);
+    ASSERT_EQ(sim->ReadLine(10s), "READY tcp " + Address(1) + " " + std::to_string(m_port));
+    m_sims[{"Harbour", 1}] = std::move(sim);
+    ::setenv("JEX_NETLINK_INLINE_PORT", std::to_string(m_port).c_str(), 1);
+    const auto partIn = [](const std::string& folder) {
+        for (const std::string& name : nettest::Names(folder))
+            if (name.find(".part") != std::string::npos)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        const char* command;
+        int signal;
+        std::string folder;  // where the file in transfer is written
+    };
+    const Case cases[] = {
+        {"receive stopped", "receive", SIGTERM, Pgm("Harbour")},
+        {"send killed", "send", SIGKILL, EcrFolder("Harbour", 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nettest::Child run({JEX_TRANSFER, c.command, "--branch", "Harbour", "--ecr", "1", "--files", "47", "--line",
+                            "inline"},
+                           true, true);
+        ASSERT_GT(run.pid(), 0);
+        ASSERT_TRUE(nettest::WaitUntil([&] { return partIn(c.folder); }, 20s)) << "the transfer did not begin";
+        ASSERT_EQ(::kill(run.pid(), c.signal), 0);
+        EXPECT_TRUE(nettest::WaitUntil([&] { return !run.Running(); }, 10s));
+        EXPECT_TRUE(nettest::WaitUntil([] { return LiveWorkers().empty(); }, 8s)) << "a worker outlived its run";
+        for (pid_t worker : LiveWorkers())
+            ::kill(worker, SIGKILL);
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (c.signal == SIGTERM) {
+            EXPECT_FALSE(partIn(c.folder)) << nettest::Names(c.folder).size();
+        }
+    }
+    ::unsetenv("JEX_NETLINK_INLINE_PORT");
+    // The simulator drops what a stopped sender left unfinished; the branch's file stays whole.
+    EXPECT_EQ(nettest::ReadFile(Pgm("Harbour", "FILE047P.DAT")), m_files["Harbour"]["FILE047P.DAT"]);
 }
 
 TEST_F(TransferRoad, TwoBranchesOnOneSerialPortTakeTurns)

@@ -14,6 +14,7 @@
 // - lines end with CR LF, LF or a lone CR; a UTF-8 byte-order mark before the first line is skipped.
 // A change rewrites only the line it concerns; every other byte of the file stays as it was.
 
+#include "JexReplaceFile.h"
 #include "JexTypes.h"
 
 #include <sys/types.h>
@@ -87,6 +88,7 @@ bool ReadFileView(const std::string& path, std::string_view& view);
 // temporary file in the same folder (written, flushed to disk, renamed over the old one). Writers
 // of the same folder are serialised with a lock on the folder, so two programs never lose each
 // other's change. A missing file counts as empty; create says whether a missing file may be made.
+// The replacement is JexReplaceFile's, with its rules for read-only files, owner and mode.
 // The lock is waited for at most kLockWait; a lock that cannot be had (held too long, or not
 // supported where the folder lies) fails the write and leaves the file as it was. The new file
 // keeps the old one's mode, and its owner and group where the system allows.
@@ -96,15 +98,9 @@ EditResult EditFile(const std::string& path, bool create, Edit&& edit);
 
 constexpr std::chrono::milliseconds kLockWait{5000};
 
-// The system calls of a file replacement. Tests swap one for a failing one to see that the
-// write fails cleanly; the program never changes them.
-struct FileCalls {
-    int (*flock)(int fd, int operation);
-    int (*fsync)(int fd);
-    int (*close)(int fd);
-    int (*rename)(const char* from, const char* to);
-    int (*fchown)(int fd, uid_t owner, gid_t group);
-};
+// The system calls of a file replacement (JexReplaceFile.h). Tests swap one for a failing one
+// to see that the write fails cleanly; the program never changes them.
+using FileCalls = JexFileCalls;
 FileCalls& SystemFileCalls();
 
 // The non-template part of EditFile.

@@ -154,9 +154,9 @@ TEST(JexFunc, CopyFileFailuresShowTheirMessagesOnlyWhenAsked)
     } cases[] = {
         {dir / "none", dir / "dst", "File " + (dir / "none") + " cannot be opened."},
         {dir / "folder", dir / "dst", "File " + (dir / "folder") + " cannot be opened."},
-        {dir / "src", dir / "no/dst", "File " + (dir / "no/dst") + " cannot be opened."},
-        {dir / "src", dir / "folder", "File " + (dir / "folder") + " cannot be opened."},
-        {dir / "src", dir / "readonly", "File " + (dir / "readonly") + " cannot be opened."},
+        {dir / "src", dir / "no/dst", "File " + (dir / "no/dst") + " cannot be opened.\nthe folder does not exist"},
+        {dir / "src", dir / "folder", "File " + (dir / "folder") + " cannot be opened.\na folder has that name"},
+        {dir / "src", dir / "readonly", "File " + (dir / "readonly") + " cannot be opened.\nthe file or its folder is read-only"},
     };
     TestDir::Write(dir / "readonly", "keep too");
     ::chmod((dir / "readonly").c_str(), 0444);
@@ -213,10 +213,14 @@ TEST(StrFile, ReadBuffStaysInsideTheBufferAndWriteBuffWrites)
 
 } // namespace
 
+#include "CCtrlCmn.h"
 #include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -278,6 +282,92 @@ TEST(JexReplaceFile, FailuresLeaveTheOldFile)
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(TestDir::Read(dir / "keep.bin"), "old bytes");
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.bin"});
+}
+
+// One rule for every writer of the suite: the whole-file replacement itself, the file copy and the
+// INI engine each refuse a read-only file (leaving it as it was) and keep a file's mode.
+TEST(JexReplaceFile, EveryWriterRefusesAReadOnlyFileAndKeepsTheMode)
+{
+    TestDir dir;
+    TestDir::Write(dir / "src", "[A]\r\nB=1\r\n");
+    struct Writer {
+        const char* name;
+        bool (*write)(const std::string& path, const std::string& source);
+    };
+    const Writer writers[] = {
+        {"replace", [](const std::string& path, const std::string&) { return JexReplaceFile(path, "[A]\r\nB=2\r\n"); }},
+        {"copy", [](const std::string& path, const std::string& source) { return jexw_CopyFile(nullptr, source, path, 0); }},
+        {"ini", [](const std::string& path, const std::string&) { return CCtrlCmn().SetIniFileValue(path, "A", "B", 2); }},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const std::string locked = dir / (std::string(w.name) + ".locked");
+        TestDir::Write(locked, "[A]\r\nB=0\r\n");
+        ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+        EXPECT_FALSE(w.write(locked, dir / "src"));
+        EXPECT_EQ(TestDir::Read(locked), "[A]\r\nB=0\r\n");
+
+        const std::string open = dir / (std::string(w.name) + ".open");
+        TestDir::Write(open, "[A]\r\nB=0\r\n");
+        ASSERT_EQ(::chmod(open.c_str(), 0640), 0);
+        ASSERT_EQ(::chmod((dir / "src").c_str(), 0640), 0);
+        EXPECT_TRUE(w.write(open, dir / "src"));
+        EXPECT_NE(TestDir::Read(open), "[A]\r\nB=0\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(open.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    errno = 0;
+    EXPECT_FALSE(JexReplaceFile(dir / "replace.locked", "x"));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(JexWriteErrorText(EACCES), "the file or its folder is read-only");
+    EXPECT_EQ(JexWriteErrorText(ENOSPC), "the disk is full");
+    // No temporary file is left by any of them.
+    for (const std::string& name : FolderEntries(dir.path()))
+        EXPECT_NE(name.front(), '.') << name;
+}
+
+// Names up to the system's limit of 255 bytes are saved too: the temporary name beside them is cut
+// to fit.
+TEST(JexReplaceFile, LongestNamesAreSaved)
+{
+    TestDir dir;
+    for (std::size_t length : {200u, 247u, 248u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string path = dir / std::string(length, 'n');
+        EXPECT_TRUE(JexReplaceFile(path, "first"));
+        EXPECT_TRUE(JexReplaceFile(path, "second"));
+        EXPECT_EQ(TestDir::Read(path), "second");
+        EXPECT_TRUE(CCtrlCmn().SetIniFileValue(path, "A", "B", 1));
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(FolderEntries(dir.path()).empty());
+}
+
+// Under a file size limit a replacement fails with EFBIG and the program goes on, even in a
+// program that left SIGXFSZ as it was (which would otherwise end it at the first write past the
+// limit). Run in a child so that the limit and a wrong outcome stay there.
+TEST(JexReplaceFile, AFileSizeLimitIsAFailureNotTheEnd)
+{
+    TestDir dir;
+    TestDir::Write(dir / "keep.bin", "old bytes");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small {};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        errno = 0;
+        const bool written = JexReplaceFile(dir / "keep.bin", std::string(100000, 'n'));
+        ::_exit(!written && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TestDir::Read(dir / "keep.bin"), "old bytes");
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.bin"});
+    EXPECT_EQ(JexWriteErrorText(EFBIG), "the file would be larger than this system allows");
 }
 
 } // namespace

@@ -205,6 +205,11 @@ bool CJexGrmn::OnInitDialog()
     if (!CCtrlCmn().CreateOneDir(folders.programDir))
         return false;
     UTBmjex::ClearWorkFol(folders.workDir);
+    // The working copies of this run go into a folder of its own inside the work folder.
+    m_runFolder = std::make_unique<CConvRunFolder>(folders.workDir);
+    if (m_runFolder->Path().empty())
+        return false;
+    folders.workDir = m_runFolder->Path();
     return true;
 }
 

@@ -4,11 +4,14 @@
 // with its report, the preview of the chosen slot, and the Exit confirmation. The derived
 // screen fills in start-up, Convert, Reverse, the change of the FILE choice and its guide text.
 
+#include "ConvFolders.h"
 #include "GrmnRules.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -98,6 +101,7 @@ private:
 
     int m_mode;
     CGrmnRules m_rules;
+    std::unique_ptr<CConvRunFolder> m_runFolder;
     bool m_initDone = false;
     int m_fileChoice = 0;
 

@@ -3,7 +3,9 @@
 #include "CCtrlCmn.h"
 #include "ConvFileIo.h"
 #include "JexDisplayText.h"
+#include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <QComboBox>
 #include <QFile>
 
@@ -71,7 +73,7 @@ void CJexGrmnk::Convert()
         return;
     const std::vector<std::string> names = Rules().UsedNames();
     if (!UTBmjex::MakeKeyDat(folders.programDir, folders.workDir, names, *m_table, folders.layout)) {
-        SetMessage(kMsgConvertFailed);
+        SetMessage(std::string(kMsgConvertFailed) + "\n" + JexWriteErrorText(errno));
         ReleasePreview();
         return;
     }

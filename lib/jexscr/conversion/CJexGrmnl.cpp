@@ -8,7 +8,9 @@
 #include "ConvFileIo.h"
 #include "JexDisplayText.h"
 #include "JexPath.h"
+#include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -135,7 +137,7 @@ void CJexGrmnl::Convert()
     const int result = m_library.Convert(source, output, definition, Rules().Setting(BUTTON_BMP_WIDTH),
                                          Rules().Setting(BUTTON_BMP_HEIGHT), kind->type == 1 ? 1 : 0);
     if (result < 0) {
-        SetMessage(kMsgConvertFailed);
+        SetMessage(std::string(kMsgConvertFailed) + "\n" + m_library.ResultText(result));
         ReleasePreview();
         return;
     }

@@ -7,7 +7,9 @@
 #include "JexAccessible.h"
 #include "JexDisplayText.h"
 #include "UTBmjex.h"
+#include "JexReplaceFile.h"
 
+#include <cerrno>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -115,6 +117,11 @@ bool CJexSdmn::OnInitDialog()
         return false;
     }
     UTBmjex::ClearWorkFol(folders.workDir);
+    // The working copies of this run go into a folder of its own inside the work folder.
+    m_runFolder = std::make_unique<CConvRunFolder>(folders.workDir);
+    if (m_runFolder->Path().empty())
+        return false;
+    folders.workDir = m_runFolder->Path();
     m_rules.InitSlots();
     RefreshSlots();
     SetMessage(CSdmnRules::kMsgGuide);
@@ -264,7 +271,7 @@ void CJexSdmn::OnBnClickedButtonConvert()
     StopSound();
     std::vector<std::string> written;
     if (!m_rules.WriteSoundFiles(&written)) {
-        SetMessage(CSdmnRules::kMsgConversionError);
+        SetMessage(std::string(CSdmnRules::kMsgConversionError) + "\n" + JexWriteErrorText(errno));
         return;
     }
     QStringList files;

@@ -2,6 +2,7 @@
 // The sound screen: up to ten WAV files, slot k becoming the ECR's sound file 700 + k, with
 // playback of a listed file, and the existing sound files turned back into WAV files.
 
+#include "ConvFolders.h"
 #include "IJexSoundPlayer.h"
 #include "SdmnRules.h"
 
@@ -49,6 +50,7 @@ private:
     void SetMessage(const std::string& text);
 
     CSdmnRules m_rules;
+    std::unique_ptr<CConvRunFolder> m_runFolder;
     std::unique_ptr<IJexSoundPlayer> m_player;
     bool m_playing = false;
     bool m_initDone = false;

@@ -35,6 +35,7 @@ public:
         unsetenv("JEX_FAKE_NETLINK_RESULTS");
         unsetenv("JEX_FAKE_NETLINK_MESSAGE");
         unsetenv("JEX_FAKE_NETLINK_BUSY_MS");
+        unsetenv("JEX_FAKE_NETLINK_DELIVER");
     }
     FakeNetlink(const FakeNetlink&) = delete;
     FakeNetlink& operator=(const FakeNetlink&) = delete;
@@ -44,6 +45,8 @@ public:
     void SetMessage(const std::string& message) { setenv("JEX_FAKE_NETLINK_MESSAGE", message.c_str(), 1); }
     // Each call takes this long and reports its progress, so that it can be cancelled.
     void SetBusy(int milliseconds) { setenv("JEX_FAKE_NETLINK_BUSY_MS", std::to_string(milliseconds).c_str(), 1); }
+    // Journal files a successful call receives come from this folder (the ECR's side).
+    void SetDeliver(const std::filesystem::path& folder) { setenv("JEX_FAKE_NETLINK_DELIVER", folder.c_str(), 1); }
 
     std::vector<FakeNetlinkCall> Calls() const
     {

@@ -10,6 +10,8 @@
 //   JEX_FAKE_NETLINK_BUSY_MS  how long a call takes, telling its progress callback every 50 ms
 //                             (one file, 1000 bytes, a tenth more each time); a callback that
 //                             asks to stop ends the call with 7
+//   JEX_FAKE_NETLINK_DELIVER  a folder standing for the ECR: a journal line ("Z,nnnn,PATH") of a
+//                             call that succeeds gets the file of PATH's name from there
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +87,25 @@ int Busy(const std::string& command)
     return 0;
 }
 
+// Copies each journal file the list asks for from the delivery folder to its local path.
+void Deliver(const std::string& command)
+{
+    const char* from = std::getenv("JEX_FAKE_NETLINK_DELIVER");
+    if (!from || !*from)
+        return;
+    std::ifstream list(ListPath(command), std::ios::binary);
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.size() < 7 || line.compare(0, 2, "Z,") != 0)
+            continue;
+        const std::string local = line.substr(7);
+        const std::string name = local.substr(local.find_last_of('/') + 1);
+        std::ifstream in(std::string(from) + "/" + name, std::ios::binary);
+        if (in)
+            std::ofstream(local, std::ios::binary) << in.rdbuf();
+    }
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void SetNETLINKProgress(ProgressCallback callback, void* context)
@@ -116,6 +137,8 @@ extern "C" __attribute__((visibility("default"))) int InitNETLINK(char* command,
         return 7;
     }
     const int result = ResultOfCall(call);
+    if (result == 0)
+        Deliver(text);
     const char* message = std::getenv("JEX_FAKE_NETLINK_MESSAGE");
     t_message = result != 0 && message ? message : "";
     return result;

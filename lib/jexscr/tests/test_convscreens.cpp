@@ -133,7 +133,10 @@ TEST_F(TouchKeyScreen, DroppedFilesFillTheListInOrderAndLandInFrontOfAUsedCursor
     EXPECT_EQ(Lines(&screen, 6), (QStringList{" 001 : key1.bmp", " 002 : key2.bmp", " 003 : a.bmp", " 004 : b.bmp",
                                               " 005 : key3.bmp", " 006 : key4.bmp"}));
     EXPECT_EQ(CurrentRow(&screen), 4);
-    EXPECT_TRUE(Exists(Branch("temp/a.bmp")));
+    // The working copy lies in the screen's own folder inside the branch's work folder.
+    const std::string copy = screen.Rules().Folders().WorkFile("a.bmp");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(copy.find(Path(Branch("temp/.conv."))), 0u) << copy;
     EXPECT_TRUE(Exists(Branch("TchKey/a.bmp")));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -259,11 +262,12 @@ TEST_F(TouchKeyScreen, ExitAsksOnlyWhenTheListHoldsFilesAndReopeningEmptiesTheWo
     }
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(screen.isVisible());
-    EXPECT_TRUE(Exists(Branch("temp/key1.bmp")));
+    const std::string copy = screen.Rules().Folders().WorkFile("key1.bmp");
+    EXPECT_TRUE(std::filesystem::exists(copy));
 
     CJexGrmnk reopened;
     reopened.show();
-    EXPECT_FALSE(Exists(Branch("temp/key1.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(reopened.Rules().Folders().WorkFile("key1.bmp")));
     EXPECT_TRUE(Exists(Branch("TchKey/key1.bmp")));
 }
 
@@ -311,7 +315,9 @@ TEST_F(LogoScreen, AFailedConversionKeepsTheListAndAModelWithoutReverseOrSecondK
         screen.show();
         screen.AddFiles(Bitmaps(1, 432, 104, "logo"));
         Click(&screen, "buttonConvert");
-        EXPECT_EQ(screen.MessageText(), "Unusual problem occures for the conversion of displaying file.");
+        // The screen's words, then the library's reason.
+        EXPECT_EQ(screen.MessageText(), "Unusual problem occures for the conversion of displaying file.\n"
+                                        "The definition of the data file is damaged.");
         EXPECT_TRUE(screen.isVisible());
         EXPECT_EQ(Lines(&screen, 1), QStringList{" 001 : logo1.bmp"});
         EXPECT_FALSE(Exists(Branch("PROGRAM/FILE047P.DAT")));
@@ -426,7 +432,11 @@ TEST_F(SoundScreen, ConvertWritesOneFilePerUsedSlotAndReverseBringsThemBackToThe
         EXPECT_EQ(Lines(&screen, 3), (QStringList{" 701 : a.wav (8)", " 702 : --------------------", " 703 : c.wav (3)"}));
         screen.findChild<QListWidget*>("listSlots")->setCurrentRow(0);
         Click(&screen, "buttonPlay");
-        EXPECT_EQ(log.calls, (QStringList{"open temp/a.wav", "play"}));
+        // The working copy lies in the screen's own folder inside the work folder.
+        ASSERT_EQ(log.calls.size(), 2);
+        EXPECT_TRUE(log.calls[0].contains("/.conv.") || log.calls[0].startsWith("open .conv."));
+        EXPECT_TRUE(log.calls[0].endsWith("/a.wav")) << log.calls[0].toStdString();
+        EXPECT_EQ(log.calls[1], "play");
         CModalDriver driver(Answer<CUTDodl>(true));
         Click(&screen, "buttonConvert");
         EXPECT_EQ(screen.result(), QDialog::Accepted);

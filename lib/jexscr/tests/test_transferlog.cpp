@@ -72,6 +72,11 @@ TEST_F(TransferLogTest, OneLinePerPassWithTabsBetweenTheFields)
         e.message.clear();
         EXPECT_EQ(TransferLogLine(e), std::string("2026-11-30 00:53:20") + r.text + "\r\n");
     }
+
+    // A message that quotes a peer's flood is cut and marked: the log grows by a line, not a file.
+    entry.message = std::string(1 << 20, 'e');
+    EXPECT_EQ(TransferLogLine(entry), "2026-11-30 00:53:20\tline 9\tECR 3\treceive journal FILE0058P.DAT\tfailed (5)\t" +
+                                          std::string(kPeerTextMax, 'e') + " [cut]\r\n");
 }
 
 TEST_F(TransferLogTest, TheFilesAreThoseOfTheListFile)

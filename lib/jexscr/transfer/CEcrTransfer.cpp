@@ -50,7 +50,7 @@ LibraryCall CallEntry(QWidget* owner, const QString& action, const CJexOutsideLi
         const int answer = entry(text.data(), 0);
         if (answer != 0 && lastMessage) {
             const char* message = lastMessage();
-            call.message = message ? message : "";
+            call.message = BoundedPeerText(message ? message : "");
         }
         if (setProgress)
             setProgress(nullptr, nullptr);
@@ -239,7 +239,8 @@ void CEcrTransfer::Log(const std::string& profilePath, const std::string& branch
         std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-TransferOutcome CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files)
+TransferOutcome CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files,
+                                             const std::string& intoFolder)
 {
     m_target = &target;
     TransferOutcome outcome;
@@ -272,6 +273,8 @@ TransferOutcome CEcrTransfer::ReceiveJournal(const TransferTarget& target, const
     // A branch's first collection: its journal folder may not be there yet.
     std::error_code error;
     std::filesystem::create_directories(journalFolder, error);
+    if (!intoFolder.empty())
+        journalFolder = intoFolder;
 
     std::string text;
     for (const TransferFile& file : TransferListEntries(files)) {

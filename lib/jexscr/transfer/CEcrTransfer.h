@@ -40,8 +40,11 @@ public:
     // that entry ends with the vector).
     [[nodiscard]] TransferOutcome Receive(const TransferTarget& target, const std::vector<TransferFile>& files);
     [[nodiscard]] TransferOutcome Send(const TransferTarget& target, const std::vector<TransferFile>& files);
-    // Journal files "FILE%04dP.DAT" of the current branch's journal folder.
-    [[nodiscard]] TransferOutcome ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files);
+    // Journal files "FILE%04dP.DAT" into the branch's journal folder, or into `intoFolder` when
+    // one is given (a folder of the caller's own, so that two collections of one branch at once
+    // never receive into one file).
+    [[nodiscard]] TransferOutcome ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files,
+                                                 const std::string& intoFolder = {});
 
     // How many times the library was called by this object (0, 1 or 2 per transfer).
     int LibraryCalls() const { return m_libraryCalls; }

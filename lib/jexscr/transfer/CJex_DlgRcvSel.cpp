@@ -157,7 +157,7 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
         return;
     case RcvSelOk::Action::Receive: {
         CEcrTransfer transfer(this);
-        const TransferOutcome transferred = transfer.ReceiveJournal(ok.target, m_rules.Files());
+        const TransferOutcome transferred = transfer.ReceiveJournal(ok.target, m_rules.Files(), receiveFolder);
         ShowTransferMessages(this, transferred);
         reason = transferred.reason;
         line = ok.line;

@@ -32,6 +32,9 @@ public:
     // ECR to choose at start when SetTerm was not called; the ECR of the last Inline or FTP
     // attempt afterwards.
     std::int16_t terminal = -1;
+    // The folder the journal files are received into instead of the branch's journal folder
+    // (a folder of the caller's run of its own); empty: the journal folder.
+    std::string receiveFolder;
 
     // A journal file to receive, "FILE%04dP.DAT" of the number.
     void AddFile(std::int16_t fileNo) { m_rules.AddFile(fileNo); }

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
 #include <QWidget>
 #include <QWindow>
 
@@ -64,7 +66,14 @@ private:
     QPointer<CTransferProgressDlg> m_window;
 };
 
+std::atomic<bool> g_stopAll{false};
+
 } // namespace
+
+void CTransferProgressSink::RequestStopAll()
+{
+    g_stopAll.store(true);
+}
 
 int CTransferProgressSink::Callback(const NetlinkProgress* progress, void* context)
 {
@@ -77,7 +86,7 @@ int CTransferProgressSink::Callback(const NetlinkProgress* progress, void* conte
         sink->m_info.bytesDone = progress->bytesDone;
         sink->m_info.bytesTotal = progress->bytesTotal;
     }
-    return sink->m_stop ? 1 : 0;
+    return sink->m_stop || g_stopAll.load() ? 1 : 0;
 }
 
 TransferProgressInfo CTransferProgressSink::Snapshot() const

@@ -29,6 +29,9 @@ public:
 
     TransferProgressInfo Snapshot() const;
     void RequestStop() { m_stop = true; }
+    // Asks every transfer of the program to stop, now and from now on (a batch worker told to end
+    // by SIGTERM); safe to call from a signal handler.
+    static void RequestStopAll();
     bool StopRequested() const { return m_stop; }
 
 private:

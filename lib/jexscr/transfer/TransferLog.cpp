@@ -56,6 +56,13 @@ bool SameFolder(const fs::path& a, const fs::path& b)
 
 } // namespace
 
+std::string BoundedPeerText(std::string_view text)
+{
+    if (text.size() <= kPeerTextMax)
+        return std::string(text);
+    return std::string(text.substr(0, kPeerTextMax)) + std::string(kPeerTextCut);
+}
+
 std::string TransferLogLine(const TransferLogEntry& entry)
 {
     std::tm local{};
@@ -71,7 +78,7 @@ std::string TransferLogLine(const TransferLogEntry& entry)
                          : entry.answer == 0 ? "OK"
                                              : "failed (" + std::to_string(entry.answer) + ")";
     return std::string(time) + "\t" + LineName(entry.line) + "\tECR " + std::to_string(entry.ecr) + "\t" +
-           Field(files) + "\t" + result + "\t" + Field(entry.message) + "\r\n";
+           Field(files) + "\t" + result + "\t" + Field(BoundedPeerText(entry.message)) + "\r\n";
 }
 
 std::vector<std::string> TransferLogFiles(std::string_view listText)

@@ -29,6 +29,13 @@ struct TransferLogEntry {
     std::string message;             // the library's message, or the engine's own
 };
 
+// Text that comes from a peer (the library's reason for a failure often quotes the ECR's or the
+// server's own words) is kept to this many characters wherever it is shown or logged, and marked
+// where it was cut, so that a peer that answers with a flood cannot fill a table or a log.
+inline constexpr std::size_t kPeerTextMax = 300;
+inline constexpr std::string_view kPeerTextCut = " [cut]";
+std::string BoundedPeerText(std::string_view text);
+
 // The line with its CR LF, as appended to the log.
 std::string TransferLogLine(const TransferLogEntry& entry);
 

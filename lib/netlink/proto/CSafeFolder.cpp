@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,6 +18,49 @@ std::atomic<unsigned> g_tempCounter{0};
 // Bytes of the final name kept in a temporary name: with the dot, ".part", a process id and a
 // counter it stays well under 255 bytes.
 constexpr std::size_t kTempNameKept = 200;
+
+// The process that made a temporary name ".NAME.part<pid>_<n>"; 0 when the name is none.
+pid_t PartOwner(const std::string& name) {
+    if (name.empty() || name.front() != '.')
+        return 0;
+    const std::size_t at = name.rfind(".part");
+    if (at == std::string::npos || at == 0)
+        return 0;
+    std::size_t p = at + 5;
+    long long pid = 0;
+    const std::size_t digits = p;
+    while (p < name.size() && name[p] >= '0' && name[p] <= '9' && pid < (1LL << 31))
+        pid = pid * 10 + (name[p++] - '0');
+    if (p == digits || p >= name.size() || name[p] != '_' || ++p == name.size())
+        return 0;
+    for (; p < name.size(); ++p)
+        if (name[p] < '0' || name[p] > '9')
+            return 0;
+    return pid > 0 && pid < (1LL << 31) ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files that processes which have ended left in the folder (a transfer
+// killed in the middle of a file); those of running processes stay.
+void SweepStaleParts(int folder) {
+    const int copy = ::dup(folder);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = PartOwner(entry->d_name);
+        if (owner == 0 || owner == self || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
 }  // namespace
 
 bool IsSafeLeafName(std::string_view name) {
@@ -43,6 +88,7 @@ bool CSafeFolder::Open(const std::string& path, std::string& message) {
         message = path.empty() ? std::string("no folder given") : "cannot open folder " + path + ": " + Errno(errno);
         return false;
     }
+    SweepStaleParts(m_fd);
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
     CSafeFolder(const CSafeFolder&) = delete;
     CSafeFolder& operator=(const CSafeFolder&) = delete;
 
+    // Opens the folder and removes the temporary files (".NAME.part<pid>_<n>") that processes
+    // which have ended left in it.
     bool Open(const std::string& path, std::string& message);
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }

@@ -8,6 +8,10 @@
 #include "proto/CProtoServer.h"
 #include "proto/CSafeFolder.h"
 
+#include <algorithm>
+
+#include <sys/wait.h>
+
 #include <atomic>
 #include <fcntl.h>
 #include <thread>
@@ -116,6 +120,28 @@ TEST_P(NetProto, FilesCrossAFaultyLineWhole) {
     EXPECT_EQ(ReadFile(m_dir / "FILE001P.TXT"), ProgramText(200));
     client.Bye();
     EXPECT_EQ(Names(ecr), (std::vector<std::string>{"FILE001P.TXT", "FILE020P.DAT"}));
+}
+
+// A transfer killed in the middle of a file leaves its temporary file behind; the next use of the
+// folder removes those of processes that have ended and leaves those of running ones.
+TEST(NetSafeFolder, TemporaryFilesOfEndedProcessesAreRemoved) {
+    ScratchDir dir;
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = ".FILE047P.DAT.part" + std::to_string(ended) + "_0";
+    const std::string running = ".FILE047P.DAT.part" + std::to_string(::getppid()) + "_3";
+    for (const std::string& name : {dead, running, std::string(".keep.part"), std::string("FILE047P.DAT")})
+        WriteFile(dir / name, "bytes");
+    netproto::CSafeFolder folder;
+    std::string message;
+    ASSERT_TRUE(folder.Open(dir.path(), message)) << message;
+    std::vector<std::string> left = Names(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".FILE047P.DAT.part" + std::to_string(::getppid()) + "_3", ".keep.part",
+                                              "FILE047P.DAT"}));
 }
 
 std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {

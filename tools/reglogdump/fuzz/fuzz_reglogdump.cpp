@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> args{"LOG.TXT"};
         if (raw)
             args.emplace_back("-v");
-        (void)CRegLogDump(store, console).Run(args);
+        (void)CRegLogDump(store, console, console).Run(args);
     }
 
     // Every report over the same bytes, whatever the header says, read in small pieces so

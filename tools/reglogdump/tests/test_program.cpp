@@ -43,13 +43,15 @@ const std::string kRawRow = "000001,'0001,'0101,'1230,'02,'0005,'0000,\r\n";
 struct SRun {
     int exitCode;
     std::string console;
+    std::string reasons = {};
 };
 
 SRun RunProgram(CFileStore& files, const std::vector<std::string>& args)
 {
     std::ostringstream console;
-    const int exitCode = CRegLogDump(files, console).Run(args);
-    return {exitCode, console.str()};
+    std::ostringstream reasons;
+    const int exitCode = CRegLogDump(files, console, reasons).Run(args);
+    return {exitCode, console.str(), reasons.str()};
 }
 
 TEST(RegLogDumpProgram, MessagesAndExitCodes)
@@ -59,20 +61,26 @@ TEST(RegLogDumpProgram, MessagesAndExitCodes)
         std::string input; // the bytes of "LOG.TXT"
         std::vector<std::string> args;
         const char* console;
+        const char* reasons = "";   // standard error
     };
     const std::string h38 = "\"h\",\"38\"";
     const SCase cases[] = {
         {"no file name", kOperationLog, {}, "USG>RegLogDump [FILE NAME]\n"},
         {"no such file", kOperationLog, {"NONE.TXT"}, "No input file [NONE.TXT]\n"},
         {"the file name comes first", kOperationLog, {"-v", "LOG.TXT"}, "No input file [-v]\n"},
-        // Nothing failed to read in these: each says what is wrong with the file.
-        {"empty file", "", {"LOG.TXT"}, "Empty input file [LOG.TXT]\n"},
-        {"C line only", Join({kC}), {"LOG.TXT"}, "Header incomplete: 1 of 3 lines [LOG.TXT]\n"},
-        {"C and H lines only", Join({kC, kH36}), {"LOG.TXT"}, "Header incomplete: 2 of 3 lines [LOG.TXT]\n"},
-        {"header without a line end", kC + "\r\n" + kH36, {"LOG.TXT"},
+        {"unknown option", kOperationLog, {"LOG.TXT", "-x"}, "USG>RegLogDump [FILE NAME] [-v] [-o FOLDER]\n",
+         "Unknown argument [-x]\n"},
+        {"an option in capitals", kOperationLog, {"LOG.TXT", "-V"}, "USG>RegLogDump [FILE NAME] [-v] [-o FOLDER]\n",
+         "Unknown argument [-V]\n"},
+        // The fixed words scripts read, with what is wrong with the file on standard error.
+        {"empty file", "", {"LOG.TXT"}, "File read error\n", "Empty input file [LOG.TXT]\n"},
+        {"C line only", Join({kC}), {"LOG.TXT"}, "File read error\n", "Header incomplete: 1 of 3 lines [LOG.TXT]\n"},
+        {"C and H lines only", Join({kC, kH36}), {"LOG.TXT"}, "File read error\n",
+         "Header incomplete: 2 of 3 lines [LOG.TXT]\n"},
+        {"header without a line end", kC + "\r\n" + kH36, {"LOG.TXT"}, "File read error\n",
          "Header incomplete: 2 of 3 lines [LOG.TXT]\n"},
         {"CR-only line ends", kC + "\r" + kH36 + "\r" + kF148 + "\r" + kRecord + "\r", {"LOG.TXT"},
-         "Line ends are CR only, LF or CR LF expected [LOG.TXT]\n"},
+         "File read error\n", "Line ends are CR only, LF or CR LF expected [LOG.TXT]\n"},
         {"-o without a folder", kOperationLog, {"LOG.TXT", "-o"}, "No output folder after -o\n"},
         {"no C line", Join({kH36, kC, kF148}), {"LOG.TXT"}, "No C header\n"},
         {"C line without quotes", Join({"C,n:P0148:", kH36, kF148}), {"LOG.TXT"}, "No C header\n"},
@@ -94,6 +102,7 @@ TEST(RegLogDumpProgram, MessagesAndExitCodes)
         const SRun run = RunProgram(store, c.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.console, c.console);
+        EXPECT_EQ(run.reasons, c.reasons);
         // Nothing is written, and the input is as it was.
         EXPECT_EQ(store.files.size(), 1u);
         EXPECT_EQ(store.files["LOG.TXT"], c.input);
@@ -132,9 +141,8 @@ TEST(RegLogDumpProgram, AnyArgumentBeginningWithDashVSelectsRawMode)
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"LOG.TXT"}, kNormalRow},
         {{"LOG.TXT", "-v"}, kRawRow},
-        {{"LOG.TXT", "-x", "-verbose"}, kRawRow},
+        {{"LOG.TXT", "-verbose"}, kRawRow},
         {{"LOG.TXT", "v"}, kNormalRow},
-        {{"LOG.TXT", "-V"}, kNormalRow},
     };
     for (const auto& [args, row] : cases) {
         CMemoryStore store;
@@ -309,8 +317,10 @@ TEST_F(RegLogDumpOnDisk, TheProgramPrintsToStandardOutputAndEndsWithItsExitCode)
     EXPECT_EQ(Read("LOG.csv"), Join({kC, kH36, kF148, " ,ID,DATE,TIME,OPE,ERR,FUNC"}) + kRawRow);
 
     Write("BAD.TXT", Join({kC, kH36}));
-    run = RunBinary("'" + Path("BAD.TXT") + "' 2>&1");
+    run = RunBinary("'" + Path("BAD.TXT") + "' 2>/dev/null");
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.console, "File read error\n");
+    run = RunBinary("'" + Path("BAD.TXT") + "' 2>&1 >/dev/null");
     EXPECT_EQ(run.console, "Header incomplete: 2 of 3 lines [" + Path("BAD.TXT") + "]\n");
 
     run = RunBinary("--help 2>&1");
@@ -352,7 +362,7 @@ TEST_F(RegLogDumpOnDisk, NoRegularFileIsRefusedAtOnce)
         ::close(out[0]);
         ASSERT_TRUE(ended);
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(console, "Not a regular file [" + input + "]\n");
+        EXPECT_EQ(console, "No input file [" + input + "]\n");
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"FIFO.TXT"});
 }

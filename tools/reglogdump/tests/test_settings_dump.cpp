@@ -81,7 +81,7 @@ SRun RunProgram(CMemoryStore& store, const std::string& input)
 {
     std::ostringstream console;
     const std::vector<std::string> args{input};
-    const int exitCode = CRegLogDump(store, console).Run(args);
+    const int exitCode = CRegLogDump(store, console, console).Run(args);
     return {exitCode, console.str()};
 }
 

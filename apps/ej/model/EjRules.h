@@ -44,6 +44,9 @@ std::string EjExtension(int machine);
 // when it is a real calendar date, "%04d%02d%02d" otherwise; then "." and the machine number in
 // two digits and "t". Empty when the folder is.
 std::string EjJournalName(const std::string& folder, const JrnStamp& stamp, const std::string& format);
+// The n-th name to try when a name is taken: the name itself for 1, then "261213_2.01t",
+// "261213_3.01t" and so on (the number before the extension).
+std::string EjNumberedName(const std::string& first, int n);
 // The companion: the journal name with "b" for its last character.
 std::string EjCompanionName(const std::string& journalName);
 // The extension of a journal name from its last full stop (".01t" when it has none).

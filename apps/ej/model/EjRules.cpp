@@ -123,6 +123,17 @@ std::string EjWithExtension(const std::string& chosen, const std::string& extens
     return chosen + extension;
 }
 
+std::string EjNumberedName(const std::string& first, int n)
+{
+    if (n <= 1)
+        return first;
+    const std::size_t slash = first.find_last_of('/');
+    const std::size_t dot = first.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::size_t at = hasExtension ? dot : first.size();
+    return first.substr(0, at) + "_" + std::to_string(n) + first.substr(at);
+}
+
 EjReceived EjReadReceived(std::string_view bytes, bool text)
 {
     EjReceived received;
