@@ -35,8 +35,9 @@ mode_t NewFileMode()
 
 }  // namespace
 
-bool JexReplaceFile(const std::string& path, std::string_view bytes)
+bool JexReplaceFile(const std::string& path, std::string_view bytes, JexFileDurability durability)
 {
+    const bool flush = durability == JexFileDurability::Flushed;
     std::error_code ec;
     std::filesystem::path target = std::filesystem::canonical(path, ec);
     if (ec)
@@ -48,7 +49,7 @@ bool JexReplaceFile(const std::string& path, std::string_view bytes)
         return false;
     struct stat st {};
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!flush || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -63,6 +64,8 @@ bool JexReplaceFile(const std::string& path, std::string_view bytes)
         errno = error;
         return false;
     }
+    if (!flush)
+        return true;
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
