@@ -41,9 +41,11 @@ log="${BENCH_LOG:-$(mktemp -d "${TMPDIR:-/tmp}/jex-bench.XXXXXX")}"
 mkdir -p "$log"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 failed=()
+ran=()
 run() {
   local name="$1" rc=0
   shift
+  ran+=("$log/$name.log")
   echo "== $name" >&2
   nice -n 10 "$@" > "$log/$name.log" 2>&1 || rc=$?
   grep '^RATIO ' "$log/$name.log" >&2 || true
@@ -63,7 +65,8 @@ for script in "${scripts[@]}"; do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-cat "$log"/*.log | grep '^RATIO ' | /usr/bin/python3 -c '
+[ "${#ran[@]}" -gt 0 ] || { echo "no benchmark is named like ${filters[*]}"; exit 1; }
+cat "${ran[@]}" | grep '^RATIO ' | /usr/bin/python3 -c '
 import re, sys
 rows = []
 for line in sys.stdin:

@@ -6,6 +6,8 @@
 set -euo pipefail
 common_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-${JEX_BUILD_DIR:-$("$common_source/scripts/build-dir.sh")}}"
+[ -d "$build" ] || { echo "no build folder $build" >&2; exit 2; }
+build="$(cd "$build" && pwd)"
 bin="$build/bin"
 lib="$bin/libJexNetlink.so"
 needs=(${BENCH_NEEDS:-libJexNetlink.so netlink_call Jex_EcrSim})

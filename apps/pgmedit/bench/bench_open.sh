@@ -3,7 +3,7 @@
 # the start of the program until its first screen of rows is drawn, against vim without any
 # set-up (`vim -u NONE`, no swap file) reading the same file and ending, in the same run: RUNS
 # runs each (default 5; min / median / max printed, the medians make the ratio). Target: at
-# most 1.5 times vim's time.
+# most 1.1 times vim's time.
 # Usage: bench_open.sh [build folder]    (build the target pgmedit_open first)
 BENCH_NEEDS="pgmedit_open"
 BENCH_PEERS="vim"
@@ -31,4 +31,4 @@ for _ in $(seq "$runs"); do
 done
 printf '%d records, %.1f MB, %d runs (min / median / max s): vim -u NONE %s, program editor %s\n' "$records" \
   "$(echo "$(stat -c %s "$file") / 1048576" | bc -l)" "$runs" "$(stats "${peer_times[@]}")" "$(stats "${ours_times[@]}")"
-ratio_line "open 200 000 records (Jex_Pgmedit)" "vim -u NONE" "$(median "${ours_times[@]}")" "$(median "${peer_times[@]}")" 1.5
+ratio_line "open 200 000 records (Jex_Pgmedit)" "vim -u NONE" "$(median "${ours_times[@]}")" "$(median "${peer_times[@]}")" 1.1

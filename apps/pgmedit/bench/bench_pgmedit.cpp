@@ -5,8 +5,8 @@
 //  - the heap holds less than 1.5 times the file's size once the document is open;
 //  - drawing one screen of rows costs the same at record 1 and at record 199 000 (within 1.2);
 //  - a search through every record's field, down and up, for a text that every record holds in
-//    other fields but none in the searched one, costs at most three times one memmem over the
-//    file (a text found nowhere would time little more than that one memmem).
+//    other fields but none in the searched one, costs at most twice one memmem over the file (a
+//    text found nowhere would time little more than that one memmem).
 //
 // Usage: bench_pgmedit [Google Benchmark flags]
 
@@ -254,8 +254,8 @@ int main(int argc, char** argv)
 
     for (const char* size : {"/0", "/1"}) {
         JexBenchRatio(std::string("BM_OpenDocument") + size, std::string("BM_ReadFile") + size, 2.0);
-        JexBenchRatio(std::string("BM_FindAllRecords") + size, std::string("BM_Memmem") + size, 3.0);
-        JexBenchRatio(std::string("BM_FindAllRecordsUp") + size, std::string("BM_Memmem") + size, 3.0);
+        JexBenchRatio(std::string("BM_FindAllRecords") + size, std::string("BM_Memmem") + size, 2.0);
+        JexBenchRatio(std::string("BM_FindAllRecordsUp") + size, std::string("BM_Memmem") + size, 2.0);
     }
     JexBenchRatio("BM_DrawScreen/198999", "BM_DrawScreen/0", 1.2);
     const int rc = JexBenchMain(argc, argv);

@@ -19,13 +19,18 @@ mkdir -p "$work/ours" "$work/back"
 "$magick" -size 576x200 -seed 24 plasma:grey30-grey80 -blur 0x2 -colorspace Gray -type TrueColor \
   BMP3:"$work/logo.bmp"
 
+# ImageMagick's own -monochrome quantizes before it dithers and loses the middle greys; the
+# operator's choice for a dithered logo is Floyd-Steinberg onto a black and white palette.
+"$magick" xc:black xc:white +append "$work/black-white.png"
+
 ours_times=()
 peer_times=()
 for _ in $(seq "$runs"); do
   rm -f "$work/ours/FILE047P.DAT" "$work/peer.bmp"
   t=$(time_of "$bin/Jex_Convert" logo --model MZ4150 --out "$work/ours" "$work/logo.bmp")
   ours_times+=("$t")
-  t=$(time_of "$magick" "$work/logo.bmp" -dither FloydSteinberg -monochrome BMP3:"$work/peer.bmp")
+  t=$(time_of "$magick" "$work/logo.bmp" -colorspace Gray -dither FloydSteinberg -remap "$work/black-white.png" \
+         -type bilevel BMP3:"$work/peer.bmp")
   peer_times+=("$t")
 done
 "$bin/Jex_Convert" reverse --out "$work/back" "$work/ours/FILE047P.DAT" > /dev/null
@@ -36,7 +41,8 @@ done
 blurred_error() {
   "$magick" "$1" -colorspace Gray -blur 0x2 "$work/blurred.png"
   [ "$(identify -format %wx%h "$work/blurred.png")" = 576x200 ] || { echo "$1 is not 576 x 200" >&2; exit 1; }
-  compare -metric RMSE "$work/blurred.png" "$work/source.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+  # compare exits 1 when the pictures differ, as they do: its figure is what counts.
+  { compare -metric RMSE "$work/blurred.png" "$work/source.png" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 ours_error=$(blurred_error "$work/back/BMP001.BMP")
 peer_error=$(blurred_error "$work/peer.bmp")

@@ -73,7 +73,7 @@ public:
     std::string Time(const std::string& name, double value) const
     {
         char text[64];
-        std::snprintf(text, sizeof text, "%.4g %s", value, Unit(name));
+        std::snprintf(text, sizeof text, value >= 100 ? "%.0f %s" : "%.3g %s", value, Unit(name));
         return text;
     }
 private:

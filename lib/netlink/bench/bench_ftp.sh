@@ -2,7 +2,7 @@
 # Sending 200 files of 64 KiB over the FTP line to a local pyftpdlib server, against Python's
 # ftplib storing the same files on the same server in one session (passive mode, no folder
 # changes, as the library does), NETBENCH_RUNS runs each (min / median / max printed; the medians
-# make the ratio). Target: the library takes at most 1.5 times ftplib's time. A baseline whose
+# make the ratio). Target: the library takes at most 1.2 times ftplib's time. A baseline whose
 # slowest run takes more than twice its fastest fails the run: the machine, not the work, was
 # measured.
 # Usage: bench_ftp.sh [build folder]
@@ -56,7 +56,7 @@ for _ in $(seq "$runs"); do
 done
 echo "FTP, 200 files of 64 KiB, $runs runs (min / median / max s): ftplib $(stats "${peer_times[@]}"), InitNETLINK $(stats "${ours_times[@]}")"
 if ! stable 2 "${peer_times[@]}"; then
-  missing_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" 1.5 "ftplib's runs differ more than twofold: an unstable baseline"
+  missing_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" 1.2 "ftplib's runs differ more than twofold: an unstable baseline"
   exit 1
 fi
-ratio_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" "$(median "${ours_times[@]}")" "$(median "${peer_times[@]}")" 1.5
+ratio_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" "$(median "${ours_times[@]}")" "$(median "${peer_times[@]}")" 1.2

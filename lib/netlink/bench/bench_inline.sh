@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Moving one 50 MB file over the Inline line to the ECR simulator on loopback, against a plain
 # TCP copy of the same file with socat measured in the same run, NETBENCH_RUNS runs each (min /
-# median / max printed; the medians make the ratio). Target: the library takes at most three
-# times socat's time (a third of its throughput).
+# median / max printed; the medians make the ratio). Target: the library takes at most 1.5 times
+# socat's time (two thirds of its throughput; it moves the file faster than socat today).
 # Usage: bench_inline.sh [build folder]
 BENCH_PEERS="socat"
 . "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/bench/common.sh"
@@ -40,4 +40,4 @@ for _ in $(seq "$runs"); do
   cmp -s "$file" "$work/ecr/FILE020P.DAT" || { echo "the simulator's copy differs" >&2; exit 1; }
 done
 echo "Inline, one 50 MB file, $runs runs (min / median / max s): socat copy $(stats "${copy_times[@]}"), InitNETLINK $(stats "${ours_times[@]}")"
-ratio_line "inline 50 MB (InitNETLINK)" "socat TCP copy" "$(median "${ours_times[@]}")" "$(median "${copy_times[@]}")" 3.0
+ratio_line "inline 50 MB (InitNETLINK)" "socat TCP copy" "$(median "${ours_times[@]}")" "$(median "${copy_times[@]}")" 1.5
