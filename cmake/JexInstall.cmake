@@ -79,6 +79,12 @@ foreach(target IN LISTS JEX_INSTALL_OUTSIDE_LIBRARIES)
   endif()
 endforeach()
 
+# What a person needs to run the suite from the build folder, without tests, benchmarks and fuzz
+# replays: scripts/run-demo.sh builds this target in the test build's own folder, so that both
+# README commands share every object.
+add_custom_target(jex_programs)
+add_dependencies(jex_programs ${jex_programs} ${jex_libraries} demo_profiles)
+
 # The shared libraries of this build that the given targets link, directly or through other
 # libraries of this build.
 function(_jex_linked_shared_libraries out)

@@ -4,13 +4,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-# The programs only, without tests, benchmarks and fuzz replays, in a folder of their own beside
-# the test build (the same folder would be configured back and forth).
-build="$("$here/scripts/build-dir.sh")-run"
+# The programs only (the target jex_programs: no tests, benchmarks or fuzz replays), in the
+# test build's own folder, configured the same way: a later ./scripts/test.sh compiles nothing
+# twice.
+build="$("$here/scripts/build-dir.sh")"
 mkdir -p "$build"
 log="$build/run-demo-build.log"
 echo "Building the suite in $build (the first build takes several minutes; the log is $log)"
-if ! JEX_BUILD_DIR="$build" "$here/scripts/build.sh" -DBUILD_TESTING=OFF -DJEX_BENCH=OFF 2>&1 |
+if ! JEX_BUILD_DIR="$build" JEX_BUILD_TARGETS=jex_programs "$here/scripts/build.sh" 2>&1 |
      tee "$log" | { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]|error|FAILED' || true; } | cut -c1-120; then
   echo "The build failed; see $log" >&2
   exit 1

@@ -62,16 +62,16 @@ int CAutopgmDoc::Execute(CIcon& icon, QWidget* owner)
 {
     if (icon.denied != 0) {
         icon.denied = 0;
-        return 0;
+        return kAutopgmNotRun;
     }
     const std::string command = AutopgmCommandText(icon.arguments);
     switch (AutopgmActionOf(icon.target, m_functions)) {
     case AutopgmAction::StartProgram: {
         const QString program = QFile::decodeName(QByteArray::fromStdString(icon.target));
-        return m_starter(program, AutopgmProgramArguments(icon.arguments)) ? 36 : 0;
+        return m_starter(program, AutopgmProgramArguments(icon.arguments)) ? kAutopgmStarted : kAutopgmNotRun;
     }
     case AutopgmAction::CfNotOffered:
-        return 33;
+        return kAutopgmDialogRan;
     case AutopgmAction::CfDialog:
         return RunCfCard(command, owner);
     case AutopgmAction::Receive:
@@ -81,7 +81,7 @@ int CAutopgmDoc::Execute(CIcon& icon, QWidget* owner)
     case AutopgmAction::Unknown:
         break;
     }
-    return 0;
+    return kAutopgmNotRun;
 }
 
 int CAutopgmDoc::RunTransfer(bool receive, const std::string& command, QWidget* owner)
@@ -99,7 +99,7 @@ int CAutopgmDoc::RunTransfer(bool receive, const std::string& command, QWidget* 
     (void)ToolStoreLine(DEFSCR_SCREEN_PGM, dialog.line, dialog.terminal);
     if (m_afterTransfer)
         m_afterTransfer();
-    return 33;
+    return kAutopgmDialogRan;
 }
 
 int CAutopgmDoc::RunCfCard(const std::string& command, QWidget* owner)
@@ -110,21 +110,19 @@ int CAutopgmDoc::RunCfCard(const std::string& command, QWidget* owner)
     dialog.DoModal();
     if (m_afterTransfer)
         m_afterTransfer();
-    return 33;
+    return kAutopgmDialogRan;
 }
 
-int CAutopgmDoc::ExecuteWithFile(CIcon& command, const std::string& path, std::uint32_t denyFlags,
+int CAutopgmDoc::ExecuteWithFile(const CIcon& command, const std::string& path, std::uint32_t denyFlags,
                                  const std::string& messageLabel, QWidget* owner)
 {
-    const std::string arguments = command.arguments;
-    command.arguments = AutopgmWithFile(arguments, path);
-    command.denied = command.denyMask & denyFlags;
+    CIcon run = command;
+    run.arguments = AutopgmWithFile(command.arguments, path);
+    run.denied = command.denyMask & denyFlags;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = Execute(command, owner);
+    const int result = Execute(run, owner);
     QApplication::restoreOverrideCursor();
-    command.arguments = arguments;
-    command.denied = 0;
-    if (result < 32)
+    if (result <= kAutopgmRunLimit)
         CJexMsgBox::Warning(owner, QStringLiteral("%1 cannot be executed.").arg(JexToDisplay(messageLabel)));
     return result;
 }

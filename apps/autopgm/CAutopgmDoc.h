@@ -14,6 +14,15 @@
 
 class QWidget;
 
+// What running an icon returns, in the numbers of the program start it stands for: above
+// kAutopgmRunLimit the command ran.
+enum : int {
+    kAutopgmNotRun = 0,      // a refused file, a program that did not start, a target of no known kind
+    kAutopgmRunLimit = 32,
+    kAutopgmDialogRan = 33,  // a transfer or CF card dialog ran (or CF Data is not offered)
+    kAutopgmStarted = 36,    // a program was started
+};
+
 class CAutopgmDoc {
 public:
     // Starts a program without waiting for it; false when it could not be started.
@@ -35,12 +44,13 @@ public:
     std::uint32_t Functions() const { return m_functions; }
     void SetFunctions(std::uint32_t functions) { m_functions = functions; }
 
-    // Runs an icon: 36 a program was started, 33 a dialog ran (or CF Data is not offered), 0
-    // failure (a refused file, a program that did not start, a target of no known kind).
+    // Runs an icon (kAutopgmStarted, kAutopgmDialogRan or kAutopgmNotRun); a denied icon is
+    // not run and its mark is cleared.
     int Execute(CIcon& icon, QWidget* owner);
-    // Runs a command icon with a file attached for this one run: the file's deny flags meet the
-    // icon's deny mask. Below 32 shows "%1 cannot be executed." with `messageLabel`.
-    int ExecuteWithFile(CIcon& command, const std::string& path, std::uint32_t denyFlags,
+    // Runs a copy of a command icon with a file attached: the file's deny flags meet the icon's
+    // deny mask. The command icon itself stays as it is. Up to kAutopgmRunLimit shows "%1 cannot
+    // be executed." with `messageLabel`.
+    int ExecuteWithFile(const CIcon& command, const std::string& path, std::uint32_t denyFlags,
                         const std::string& messageLabel, QWidget* owner);
 
     void SetStarter(Starter starter) { m_starter = std::move(starter); }

@@ -156,7 +156,7 @@ void CMainFrame::OnFunctionCommand(std::int32_t commandId)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const int result = m_doc->Execute(*icon, this);
         QApplication::restoreOverrideCursor();
-        if (result < 32) {
+        if (result <= kAutopgmRunLimit) {
             CJexMsgBox::Warning(this, QStringLiteral("%1 cannot be executed.").arg(JexToDisplay(icon->label)));
             return;
         }

@@ -1,54 +1,14 @@
 #include "GmsgConvert.h"
 
+#include "JexOutsideLibrary.h"
 #include "RacFile.h"
 
-#include <QFile>
-#include <QLibrary>
-#include <QStringList>
-
-#include <memory>
 #include <system_error>
 
 namespace {
 
 // The library's entry: bitmap, data file to write, logo definition, 0, width, height, type flag.
 using BmpMonoEntry = int (*)(char*, char*, char*, int, int, int, int);
-
-// The conversion library for one call: loaded when made, released when it goes. By full path
-// from the program folder first: a library beside the program is not found by a bare name.
-class CBmpMonoLibrary {
-public:
-    explicit CBmpMonoLibrary(const std::filesystem::path& programFolder)
-    {
-        const QStringList candidates{QFile::decodeName((programFolder / kGmsgLibraryFile).c_str()),
-                                     QString::fromLatin1(kGmsgLibraryFile)};
-        for (const QString& path : candidates) {
-            m_library = std::make_unique<QLibrary>(path);
-            if (m_library->load())
-                return;
-        }
-        m_library.reset();
-    }
-    ~CBmpMonoLibrary() { Release(); }
-    CBmpMonoLibrary(const CBmpMonoLibrary&) = delete;
-    CBmpMonoLibrary& operator=(const CBmpMonoLibrary&) = delete;
-
-    bool Loaded() const { return m_library != nullptr; }
-    BmpMonoEntry Entry() const
-    {
-        return m_library ? reinterpret_cast<BmpMonoEntry>(m_library->resolve("BmpMono")) : nullptr;
-    }
-    void Release()
-    {
-        if (m_library) {
-            m_library->unload();
-            m_library.reset();
-        }
-    }
-
-private:
-    std::unique_ptr<QLibrary> m_library;
-};
 
 // The library takes its paths as writable 8-bit texts; each gets its own copy.
 std::vector<char> Text(const std::filesystem::path& path)
@@ -99,7 +59,8 @@ GmsgConversion GmsgConvertAndPack(const std::filesystem::path& programFolder,
         return result;
     }
 
-    CBmpMonoLibrary library(programFolder);
+    // From the program folder first, as the program folder holds the working files too.
+    CJexOutsideLibrary library(kGmsgLibraryFile, programFolder.string());
     if (bitmapPath.empty()) {
         result.messages.push_back(GmsgMsg::NoBitmap);
         return result;
@@ -108,7 +69,7 @@ GmsgConversion GmsgConvertAndPack(const std::filesystem::path& programFolder,
         result.messages.push_back(GmsgMsg::LibraryNotLoaded);
         return result;
     }
-    const BmpMonoEntry entry = library.Entry();
+    const auto entry = library.Entry<BmpMonoEntry>("BmpMono");
     if (!entry) {
         result.messages.push_back(GmsgMsg::EntryNotFound);
         return result;

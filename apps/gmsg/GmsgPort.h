@@ -1,8 +1,6 @@
 #pragma once
-// Which serial device a choice of the port list names. "COM1" ... "COM9" (or a bare "1" ... "9")
-// are the machine's first serial ports, /dev/ttyS0 ... /dev/ttyS8; any other port number is taken
-// as "COM1", as the program always did; an absolute path (a USB adapter, a pseudo-terminal) is
-// used as it stands. Anything else names no device.
+// Which serial device a choice of the port list names: the suite's one rule (JexSerialPort.h,
+// "COM1" is /dev/ttyS0, an absolute path is used as it stands), and no choice at all is "COM1".
 
 #include <QString>
 #include <QStringList>

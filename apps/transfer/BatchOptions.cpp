@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 
 #include "EcrTransferPlan.h"
+#include "JexText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,10 +27,7 @@ std::vector<std::string> Items(const std::string& text)
         std::size_t comma = text.find(',', from);
         if (comma == std::string::npos)
             comma = text.size();
-        std::string item = text.substr(from, comma - from);
-        const auto first = item.find_first_not_of(" \t");
-        const auto last = item.find_last_not_of(" \t");
-        item = first == std::string::npos ? std::string() : item.substr(first, last - first + 1);
+        const std::string item(JexTrim(std::string_view(text).substr(from, comma - from)));
         if (!item.empty())
             items.push_back(item);
         from = comma + 1;

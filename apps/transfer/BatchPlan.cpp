@@ -6,7 +6,7 @@
 #include "EcrFileRecords.h"
 #include "EcrTransferPlan.h"
 #include "JexPath.h"
-#include "proto/NetEndpoints.h"
+#include "JexSerialPort.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,8 +228,8 @@ void PlanBranch(const BatchOptions& options, const std::string& branch, BatchPla
         if (line == kTransferLineOnline) {
             _CommunicationSettings_OnlineInformation online;
             profile.GetBrnCOMSetOnline(branch, online);
-            std::string device;
-            base.address = netproto::SerialDevicePath(online.comPort, device) ? device : online.comPort;
+            const std::string device = JexSerialDevice(online.comPort);
+            base.address = device.empty() ? online.comPort : device;
             base.exclusive.push_back("serial:" + base.address);
         } else {
             _CommunicationSettings_CFCardInformation cf;

@@ -3,10 +3,8 @@
 #include "CDefScrInfo.h"
 #include "CEcrTransfer.h"
 #include "CJexCtrlApi.h"
-#include "CJexMsgBox.h"
 #include "EjRules.h"
 #include "EjStore.h"
-#include "JexDisplayText.h"
 #include "JexPath.h"
 
 #include <QFile>
@@ -51,7 +49,7 @@ void StoreJournal(const BatchJob& job, BatchWorkerResult& result)
     std::ifstream in(data, std::ios::binary);
     if (!in) {
         result.messages.push_back("the journal data " + data + " did not arrive");
-        result.code = CEcrTransfer::kJournalFailed;
+        result.code = kBatchNotStored;
         return;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -78,7 +76,7 @@ void StoreJournal(const BatchJob& job, BatchWorkerResult& result)
     std::error_code error;
     std::filesystem::rename(data, kept, error);
     result.messages.push_back(problem + (error ? "" : " The data is kept as " + kept + "."));
-    result.code = CEcrTransfer::kJournalFailed;
+    result.code = kBatchNotStored;
 }
 
 } // namespace
@@ -126,7 +124,7 @@ QByteArray BatchResultToJson(const BatchWorkerResult& result)
     QJsonArray messages;
     for (const std::string& message : result.messages)
         messages.append(Text(message));
-    QJsonObject object{{"code", result.code}, {"messages", messages}, {"communication", result.communication}};
+    QJsonObject object{{"code", Text(result.code)}, {"messages", messages}, {"communication", result.communication}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n";
 }
 
@@ -137,10 +135,10 @@ bool BatchResultFromJson(const QByteArray& bytes, BatchWorkerResult& result)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const QJsonObject object = document.object();
-    if (!object.value("code").isDouble())
+    if (!object.value("code").isString())
         return false;
     result = BatchWorkerResult{};
-    result.code = object.value("code").toInt();
+    result.code = Std(object.value("code"));
     result.communication = object.value("communication").toBool();
     for (const QJsonValue& message : object.value("messages").toArray())
         result.messages.push_back(Std(message));
@@ -153,35 +151,31 @@ QByteArray RunBatchWorker(const QByteArray& input)
     BatchCommand command = BatchCommand::Send;
     BatchJob job;
     if (!BatchJobFromJson(input, command, job)) {
-        result.code = -100;
+        result.code = kBatchBadJob;
         result.messages.push_back("the worker was given no job it can read");
         return BatchResultToJson(result);
     }
-    // The engine's boxes become the ECR's messages; nobody is there to answer them.
-    CJexMsgBox::SetAnswerer([&result](const JexMsgBoxRequest& request) {
-        if (request.kind != JexMsgKind::Beep)
-            result.messages.push_back(JexFromDisplay(request.text));
-        return CJexMsgBox::CautiousAnswer(request.buttons);
-    });
     std::vector<TransferFile> files;
     for (int file : job.files)
         files.push_back({std::int16_t(file), std::nullopt});
     files.push_back({0, std::nullopt});
     const TransferTarget target{job.line, job.ecrNo, job.loginName, job.password, job.branch};
     CEcrTransfer transfer(nullptr, job.branch);
+    TransferOutcome outcome;
     switch (command) {
-    case BatchCommand::Send: result.code = transfer.Send(target, files); break;
-    case BatchCommand::Receive: result.code = transfer.Receive(target, files); break;
-    case BatchCommand::Journal: result.code = transfer.ReceiveJournal(target, files); break;
+    case BatchCommand::Send: outcome = transfer.Send(target, files); break;
+    case BatchCommand::Receive: outcome = transfer.Receive(target, files); break;
+    case BatchCommand::Journal: outcome = transfer.ReceiveJournal(target, files); break;
     }
-    result.communication = result.code == CEcrTransfer::kLibraryFailed;
+    result.code = TransferCodeName(outcome.code);
+    result.messages = outcome.Texts();
+    result.communication = outcome.FailedOnTheLine();
     // The engine goes on past a file it cannot find and still calls the transfer a success; for
     // the run that ECR did not get every file it was to get.
-    if (result.code == 0 && !result.messages.empty())
+    if (outcome.Incomplete())
         result.code = kBatchIncomplete;
-    if (command == BatchCommand::Journal && result.code == 0 &&
+    if (command == BatchCommand::Journal && result.Succeeded() &&
         std::find(job.files.begin(), job.files.end(), int(kEjJournalFileNo)) != job.files.end())
         StoreJournal(job, result);
-    CJexMsgBox::SetAnswerer({});
     return BatchResultToJson(result);
 }

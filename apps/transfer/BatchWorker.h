@@ -9,19 +9,26 @@
 
 #include "BatchOptions.h"
 #include "BatchPlan.h"
+#include "TransferOutcome.h"
 
 #include <QByteArray>
 
 #include <string>
 #include <vector>
 
-// The result of a transfer the engine called a success while it reported a file it left out.
-inline constexpr int kBatchIncomplete = -103;
+// The worker's codes beside the engine's (TransferCodeName): a transfer the engine called a
+// success while it left out a file it could not find, a journal that arrived but could not be
+// stored, and a job the worker could not read.
+inline constexpr std::string_view kBatchIncomplete = "incomplete";
+inline constexpr std::string_view kBatchNotStored = "not-stored";
+inline constexpr std::string_view kBatchBadJob = "bad-job";
 
 struct BatchWorkerResult {
-    int code = 0;                       // the engine's result
+    std::string code{TransferCodeName(TransferCode::Ok)};  // "ok" and nothing else is a success
     std::vector<std::string> messages;  // what the engine (and the journal's storing) reported
-    bool communication = false;         // the library failed: worth another attempt
+    bool communication = false;         // the library failed on the line: worth another attempt
+
+    bool Succeeded() const { return code == TransferCodeName(TransferCode::Ok); }
 };
 
 // The job as the worker reads it (a JSON object; the password never shows in a process list).

@@ -15,8 +15,8 @@ constexpr int kTickMs = 200;
 constexpr int kKillGraceMs = 2000;
 constexpr char kLibraryPrefix[] = "NETLINK: ";
 // Results of attempts that gave no result of the engine's.
-constexpr int kTimedOut = -102;
-constexpr int kNoResult = -101;
+constexpr const char* kTimedOut = "timed-out";
+constexpr const char* kNoResult = "no-result";
 
 } // namespace
 
@@ -187,7 +187,7 @@ void CBatchRunner::OnWorkerDone(std::size_t index)
         state.messages = result.messages;
         communication = result.communication;
     }
-    state.ok = answered && !slot->timedOut && result.code == 0;
+    state.ok = answered && !slot->timedOut && result.Succeeded();
     if (m_stopping && !state.ok) {
         state.messages.insert(state.messages.begin(), "stopped with the run");
         communication = false;

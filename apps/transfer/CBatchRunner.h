@@ -28,7 +28,7 @@ struct BatchJobState {
     Phase phase = Phase::Waiting;
     int attempts = 0;
     bool ok = false;
-    int code = 0;
+    std::string code;  // the worker's result code (BatchWorker.h), or why there is none
     std::vector<std::string> messages;         // the engine's
     std::vector<std::string> libraryMessages;  // the communication library's
     double seconds = 0;                        // from the first attempt's start to the end

@@ -11,15 +11,16 @@ bool ReadDefinition(std::string_view definition, EcrDataHeader& header)
 {
     if (definition.size() < kEcrDataOffsetUpper)
         return false;
-    const bool lower = definition[128] == 'h';
-    const std::size_t size = lower ? kEcrDataOffsetLower : kEcrDataOffsetUpper;
+    const bool upper = definition[kEcrLayoutTagAt] != 'h';
+    const std::size_t size = upper ? kEcrDataOffsetUpper : kEcrDataOffsetLower;
     if (definition.size() < size)
         return false;
     std::string blocks(definition.substr(0, size));
-    // Read the blocks as those of a file without records.
-    const std::size_t f = lower ? 128 + 32 + 13 : 128 + 16 + 12;
-    for (std::size_t i = f + 6; i < size; ++i)
-        blocks[i] = (lower && i == f + 13) || (!lower && i == f + 9) ? 1 : 0;
+    // Read the blocks as those of a file without records: record size and count 0, the byte
+    // between them 1 as in every file.
+    const std::size_t f = EcrFBlockAt(upper);
+    for (std::size_t i = f + kEcrFRecordSizeAt; i < size; ++i)
+        blocks[i] = i == f + EcrFOneAt(upper) ? 1 : 0;
     EcrDataView view;
     if (ReadEcrDataFile(blocks, view) != EcrReadError::None)
         return false;

@@ -1,5 +1,7 @@
 #include "detail/IniText.h"
 
+#include "JexText.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -21,6 +23,9 @@
 namespace IniText {
 namespace {
 
+// What the reader takes for blanks around names and values (Ctrl-Z among them).
+constexpr std::string_view kBlanks{" \t\v\f\x1a", 5};
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
@@ -40,14 +45,7 @@ bool EqualNoCase(const char* a, const char* b, std::size_t n)
     return true;
 }
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+std::string_view Trim(std::string_view s) { return JexTrim(s, kBlanks); }
 
 // First CR or LF in [p, e), or e.
 const char* FindEol(const char* p, const char* e)

@@ -3,6 +3,7 @@
 #include "CCfLine.h"
 #include "CFtpLine.h"
 #include "CProtoLine.h"
+#include "JexSerialPort.h"
 #include "NetlinkApi.h"
 #include "proto/CSafeFolder.h"
 #include "proto/NetEndpoints.h"
@@ -68,8 +69,8 @@ std::unique_ptr<CNetLine> CNetlink::MakeLine(const CNetCommand& command, const C
                                              std::string& message) {
     switch (command.line) {
     case NetLineKind::Online: {
-        std::string device;
-        if (!netproto::SerialDevicePath(settings.comPort, device)) {
+        const std::string device = JexSerialDevice(settings.comPort);
+        if (device.empty()) {
             message = "serial port \"" + settings.comPort + "\" is not COMn, a number or an absolute device path";
             return nullptr;
         }

@@ -50,9 +50,9 @@ int main(int argc, char** argv)
     target.line = kTransferLineCF;
     target.branchName = branch;
     std::vector<TransferFile> files{{static_cast<std::int16_t>(std::atoi(argv[2])), std::nullopt}};
-    const int result = CEcrTransfer().Send(target, files);
-    if (result != CEcrTransfer::kOk) {
-        std::printf("send failed: %d\n", result);
+    const TransferOutcome outcome = CEcrTransfer().Send(target, files);
+    if (!outcome.Succeeded()) {
+        std::printf("send failed: %s %s\n", std::string(TransferCodeName(outcome.code)).c_str(), outcome.reason.c_str());
         return 1;
     }
     std::printf("sent\n");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The set-up scripts on small checkouts of their own (the real scripts, a tiny CMake project):
 # each checkout gets its own build folder; a build folder configured from another checkout is
-# configured afresh instead of stopping; run-demo.sh builds the programs only, shows the build's
-# progress, and starts the suite's program.
+# configured afresh instead of stopping; run-demo.sh builds the programs only, in the same folder
+# as the tests, shows the build's progress, and starts the suite's program.
 # Usage: test_build_scripts.sh <scripts folder>
 set -euo pipefail
 scripts="$(cd "$1" && pwd)"
@@ -28,9 +28,8 @@ add_custom_command(OUTPUT ${bin}/Jex_Orlak
   COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/orlak.sh ${bin}/Jex_Orlak)
 add_custom_target(program ALL DEPENDS ${bin}/Jex_Orlak)
-if(BUILD_TESTING)
-  add_custom_target(tests_only ALL COMMAND ${CMAKE_COMMAND} -E false)
-endif()
+add_custom_target(jex_programs DEPENDS program)
+add_custom_target(tests_only ALL COMMAND ${CMAKE_COMMAND} -E false)
 CMAKE
   printf '#!/bin/sh\necho "started in $(pwd) with $*"\n' > "$dir/orlak.sh"
   chmod +x "$dir/orlak.sh"
@@ -58,9 +57,10 @@ JEX_BUILD_DIR="$shared" JEX_BUILD_TARGETS=program "$work/one/scripts/build.sh" >
 grep -q "configuring it afresh" "$work/one.log" || fail "the fresh configuration is not said"
 grep -q "CMAKE_HOME_DIRECTORY:INTERNAL=$work/one\$" "$shared/CMakeCache.txt" || fail "the folder still names the other checkout"
 
-# run-demo.sh: the programs only (the test-only target would fail), with progress shown.
+# run-demo.sh: the programs only (the test-only target would fail), in the checkout's one build
+# folder, with progress shown.
 out="$("$work/one/scripts/run-demo.sh" --print 2>&1)" || { echo "$out"; fail "run-demo.sh failed"; }
-echo "$out" | grep -q "^Building the suite in $a-run" || { echo "$out"; fail "no word of the build"; }
+echo "$out" | grep -q "^Building the suite in $a " || { echo "$out"; fail "no word of the build"; }
 echo "$out" | grep -qE '^\[[0-9]+/[0-9]+\]' || { echo "$out"; fail "no build progress shown"; }
 echo "$out" | grep -q "started in $work/data/jex/demo with --print" || { echo "$out"; fail "the program was not started on the demo"; }
 echo "PASS"

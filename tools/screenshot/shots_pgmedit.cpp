@@ -36,7 +36,7 @@ const JexShotRegistrar kPgmedit("pgmedit", []() -> std::unique_ptr<QWidget> {
     auto frame = std::make_unique<CPgmFrame>(std::move(doc));
     frame->resize(900, 560);
     // Once the window has its size, so that the grid scrolls no further than it must.
-    CPgmGrid* grid = frame->View()->Grid();
+    CTxtView* grid = frame->View()->Grid();
     QTimer::singleShot(0, grid, [grid] { grid->SetCurrentCell(3, 1, 4); });
     return frame;
 });

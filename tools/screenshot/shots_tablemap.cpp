@@ -6,7 +6,7 @@
 
 #include "TablemapMainFrame.h"
 #include "CTablemapObjDlg.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "CTablemapView.h"
 #include "JexPath.h"
 
@@ -17,7 +17,7 @@ namespace {
 using namespace Tablemap;
 
 // The editor's session on the demo's current branch, kept for as long as the program runs.
-CTablemapSession& Session()
+CTablemapDoc& Session()
 {
     static CTablemapPrompt prompt;
     static TablemapSettings settings = [] {
@@ -26,7 +26,7 @@ CTablemapSession& Session()
         MakeFolders(s);
         return s;
     }();
-    static CTablemapSession session(prompt, settings, JexProgramFolder());
+    static CTablemapDoc session(prompt, settings, JexProgramFolder());
     static bool loaded = false;
     if (!loaded) {
         session.LoadMessages();
@@ -70,7 +70,7 @@ void LayOut(CTablemapEditor& editor)
     objects.push_back(Key(60, 640, "NEW CHECK", 5, ChkWnd::MakeRgb(40, 70, 140), ChkWnd::kWhite));
     objects.push_back(Key(230, 640, "OLD CHECK", 6, ChkWnd::MakeRgb(40, 120, 60), ChkWnd::kWhite));
     objects.push_back(Key(400, 640, "SERVICE", 7, ChkWnd::kWhite, ChkWnd::kBlack));
-    CTablemapSession& session = Session();
+    CTablemapDoc& session = Session();
     if (!session.Bitmaps().empty()) {
         const QImage& image = session.Bitmaps().back().image;
         editor.DropBitmap({700, 420}, static_cast<int>(session.Bitmaps().size()) - 1, image.width(), image.height(),
@@ -81,7 +81,7 @@ void LayOut(CTablemapEditor& editor)
 }
 
 const JexShotRegistrar kTablemap("tablemap", [] {
-    CTablemapSession& session = Session();
+    CTablemapDoc& session = Session();
     auto frame = std::make_unique<Tablemap::CMainFrame>(session);
     LayOut(session.Editor());
     frame->View()->OnPlaceBitmaps();
@@ -90,7 +90,7 @@ const JexShotRegistrar kTablemap("tablemap", [] {
 });
 
 const JexShotRegistrar kTablemapPreview("tablemap_preview", [] {
-    CTablemapSession& session = Session();
+    CTablemapDoc& session = Session();
     auto frame = std::make_unique<Tablemap::CMainFrame>(session);
     LayOut(session.Editor());
     frame->View()->findChild<QComboBox*>("comboImage")->setCurrentIndex(2);

@@ -5,6 +5,7 @@
 #include "ChkImageFile.h"
 #include "JexPath.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -215,7 +216,7 @@ bool CChkWndModel::WriteTableFile(int imageType)
 bool CChkWndModel::LoadBitmap(const std::string& path, QImage& image) const
 {
     QImage loaded;
-    if (!loaded.load(QString::fromLocal8Bit(path.c_str())) || loaded.isNull())
+    if (!loaded.load(QFile::decodeName(path.c_str())) || loaded.isNull())
         return false;
     image = loaded.convertToFormat(QImage::Format_RGB888);
     return !image.isNull();

@@ -1,6 +1,7 @@
 #include "ChkImageFile.h"
 
 #include "ChkWndGeometry.h"
+#include "JexText.h"
 
 #include <array>
 #include <cstring>
@@ -20,22 +21,11 @@ std::string_view NextLine(std::string_view& rest)
     return line;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Two hexadecimal digits; -1 when either is not one.
 int HexByte(const char* digits)
 {
-    const int high = HexValue(digits[0]);
-    const int low = HexValue(digits[1]);
+    const int high = JexHexValue(digits[0]);
+    const int low = JexHexValue(digits[1]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 

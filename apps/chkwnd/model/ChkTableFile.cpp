@@ -1,21 +1,12 @@
 #include "ChkTableFile.h"
 
+#include "JexText.h"
+
 #include <cstdio>
 #include <vector>
 
 namespace ChkWnd {
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -28,8 +19,8 @@ bool DecodeRecord(std::string_view line, CChkObjRecord& record)
         return false;
     CChkObjRecord::Bytes bytes{};
     for (std::size_t i = 0; i < kRecordSize; ++i) {
-        const int high = HexValue(line[8 + 2 * i]);
-        const int low = HexValue(line[9 + 2 * i]);
+        const int high = JexHexValue(line[8 + 2 * i]);
+        const int low = JexHexValue(line[9 + 2 * i]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);

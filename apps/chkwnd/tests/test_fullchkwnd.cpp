@@ -11,6 +11,7 @@
 #include "ChkTableFile.h"
 #include "FullChkWndMain.h"
 #include "JexScrTest.h"
+#include "RecordTextCases.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -336,6 +337,31 @@ TEST_F(FullChkWndTest, PropertiesOfAKey)
     EXPECT_EQ(dialog.Object().record.GetObjectType(), kTypeFreeFunctionRound);
     EXPECT_EQ(dialog.Object().record.GetBackColour(), kWhite);
     EXPECT_EQ(dialog.Object().record.GetSecondLine(), "                    ");   // emptied with the first entry
+}
+
+TEST_F(FullChkWndTest, PropertiesGiveBackARecordsTextByteForByte)
+{
+    auto window = Open();
+    ChooseImageType(*window, 798);
+    for (const RecordTextCase& c : RecordTextCases()) {
+        SCOPED_TRACE(std::string(c.codePage) + " " + c.bytes);
+        RecordTextCodePage codePage(c.codePage);
+        if (!codePage.Chosen())
+            continue;  // the toolkit has no converter for it
+        FunctionObject key;
+        key.record.SetShape(kShapeRectangle);
+        key.record.SetFunction(999);
+        key.SetEcr({100, 100, 300, 200});
+        key.record.SetDescription(c.bytes);
+        key.record.SetSecondLine(c.bytes);
+        CJexPanObjDlg dialog(key, window->Model());
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("editDescription")->text(), JexToDisplay(c.bytes));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Object().record.GetDescription(), key.record.GetDescription());
+        EXPECT_EQ(dialog.Object().record.GetSecondLine(), key.record.GetSecondLine());
+    }
 }
 
 TEST_F(FullChkWndTest, PropertiesWithoutAFunctionStayOpen)

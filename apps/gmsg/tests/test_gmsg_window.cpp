@@ -204,7 +204,8 @@ TEST(GmsgPort, ChoiceToDevice)
     const Case cases[] = {
         {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM9", "/dev/ttyS8"}, {"com3", "/dev/ttyS2"},
         {"5", "/dev/ttyS4"},    {"", "/dev/ttyS0"},      // no choice: COM1
-        {"COM0", "/dev/ttyS0"}, {"COM12", "/dev/ttyS0"},  // other numbers: COM1
+        {" COM2 ", "/dev/ttyS1"},                         // typed with blanks around it
+        {"COM12", "/dev/ttyS11"}, {"COM0", ""},           // the suite's one rule beyond COM9
         {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/tmp/ttyPC", "/tmp/ttyPC"},
         {"COMX", ""}, {"ttyS0", ""}, {"COM-2", ""}, {"../ttyS0", ""},
     };

@@ -10,8 +10,9 @@
 //
 // Usage: bench_pgmedit [Google Benchmark flags]
 
+#include "BenchHeap.h"
 #include "BenchRatio.h"
-#include "CPgmGrid.h"
+#include "CTxtView.h"
 #include "CTxtDoc.h"
 
 #include <QApplication>
@@ -20,52 +21,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-// Heap accounting for the whole program: live bytes and their peak since the last reset.
-namespace {
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* Allocate(std::size_t size)
-{
-    void* block = std::malloc(size + sizeof(std::max_align_t));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = g_live.fetch_add(size) + size;
-    std::size_t peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-void Release(void* pointer)
-{
-    if (pointer == nullptr)
-        return;
-    void* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-    g_live.fetch_sub(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
 
 namespace {
 
@@ -201,7 +165,7 @@ void BM_FindAllRecordsUp(benchmark::State& state)
 void BM_DrawScreen(benchmark::State& state)
 {
     static const auto doc = OpenDoc(g_files[1]);
-    CPgmGrid grid(*doc);
+    CTxtView grid(*doc);
     grid.resize(1000, 40 + kRows * grid.State().RowHeight());
     grid.SetCurrentCell(static_cast<std::size_t>(state.range(0)), kDescription, 0);
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);
@@ -234,16 +198,17 @@ int main(int argc, char** argv)
     // Peak heap of one open of each file, measured before any benchmark state exists.
     int failed = 0;
     for (const PluFile& file : g_files) {
-        const std::size_t before = g_live.load();
-        g_peak = before;
+        const std::size_t before = JexBenchHeapLive();
+        JexBenchHeapResetPeak();
         const auto doc = OpenDoc(file);
-        const double peak = double(g_peak.load() - before) / double(file.size);
-        const double held = double(g_live.load() - before) / double(file.size);
+        const std::size_t peakBytes = JexBenchHeapPeak() - before;
+        const double peak = double(peakBytes) / double(file.size);
+        const double held = double(JexBenchHeapLive() - before) / double(file.size);
         std::printf("%s: %zu bytes, %zu records; heap while opening %.3f x file, held open %.3f x file\n",
                     file.path.c_str(), file.size, doc->GetRecordCount(), peak, held);
         const std::string records = std::to_string(doc->GetRecordCount());
         if (!JexBenchReport("heap while opening " + records + " records", "file size", peak, 1.5,
-                            std::to_string(g_peak.load() - before) + " B", std::to_string(file.size) + " B"))
+                            std::to_string(peakBytes) + " B", std::to_string(file.size) + " B"))
             ++failed;
         if (!EveryRecordHoldsTextElsewhere(*doc)) {
             std::fprintf(stderr, "bench_pgmedit: a record of %s lacks \"%s\" in its other fields\n", file.path.c_str(),

@@ -7,7 +7,7 @@
 #include "CPgmFieldDlgs.h"
 #include "CPgmNumEdit.h"
 #include "CPgmFrame.h"
-#include "CPgmGrid.h"
+#include "CTxtView.h"
 #include "CPgmView.h"
 #include "CTxtDoc.h"
 #include "EcrTextFile.h"
@@ -358,7 +358,7 @@ TEST_F(FieldDlgTest, HeaderClicksAndADoubleClickOpenTheDialogs)
     ASSERT_TRUE(Open("FILE004P.TXT"));
     m_frame->resize(900, 500);
     m_frame->show();
-    CPgmGrid* grid = View()->Grid();
+    CTxtView* grid = View()->Grid();
     QWidget* rows = grid->findChild<QWidget*>("rowHeader");
     QWidget* columns = grid->findChild<QWidget*>("columnHeader");
     ASSERT_TRUE(rows && columns);

@@ -55,7 +55,7 @@ protected:
         }
         return m_frame.get();
     }
-    CPgmGrid* Grid() const { return m_frame->View()->Grid(); }
+    CTxtView* Grid() const { return m_frame->View()->Grid(); }
     QWidget* Cells() const { return Grid()->viewport(); }
     QWidget* KeyTarget() const
     {

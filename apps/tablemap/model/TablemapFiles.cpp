@@ -4,6 +4,7 @@
 #include "ChkKeyList.h"
 #include "ChkLayoutFile.h"
 #include "JexPath.h"
+#include "JexText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,17 +30,6 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 bool StartsWithDigit(std::string_view line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The record of a line: its last 124 hexadecimal digits, read from the end; what the line lacks
 // stays zero at the front.
 ChkWnd::CChkObjRecord RecordOfLine(std::string_view line)
@@ -48,14 +38,14 @@ ChkWnd::CChkObjRecord RecordOfLine(std::string_view line)
     char digits[kDigits];
     std::size_t found = 0;
     for (std::size_t at = line.size(); at-- > 0 && found < kDigits;) {
-        if (HexValue(line[at]) >= 0)
+        if (JexHexValue(line[at]) >= 0)
             digits[kDigits - 1 - found++] = line[at];
     }
     for (std::size_t i = 0; i < kDigits - found; ++i)
         digits[i] = '0';
     ChkWnd::CChkObjRecord::Bytes bytes{};
     for (std::size_t i = 0; i < ChkWnd::kRecordSize; ++i)
-        bytes[i] = static_cast<std::uint8_t>(HexValue(digits[2 * i]) << 4 | HexValue(digits[2 * i + 1]));
+        bytes[i] = static_cast<std::uint8_t>(JexHexValue(digits[2 * i]) << 4 | JexHexValue(digits[2 * i + 1]));
     return ChkWnd::CChkObjRecord(bytes);
 }
 

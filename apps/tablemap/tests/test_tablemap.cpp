@@ -4,8 +4,10 @@
 // editor's own work files, and the switch between the designer and this editor both ways.
 
 #include "BranchTestInstall.h"
+#include "JexDisplayText.h"
+#include "RecordTextCases.h"
 #include "TablemapMainFrame.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "CTablemapObjDlg.h"
 #include "CTablemapView.h"
 #include "ChkImageFile.h"
@@ -43,7 +45,7 @@ protected:
     std::unique_ptr<CMainFrame> Open()
     {
         m_prompt = std::make_unique<CTablemapPrompt>();
-        m_session = std::make_unique<CTablemapSession>(*m_prompt, m_settings, JexProgramFolder());
+        m_session = std::make_unique<CTablemapDoc>(*m_prompt, m_settings, JexProgramFolder());
         m_session->LoadMessages();
         auto frame = std::make_unique<CMainFrame>(*m_session);
         m_prompt->SetOwner(frame.get());
@@ -63,7 +65,7 @@ protected:
 
     TablemapSettings m_settings;
     std::unique_ptr<CTablemapPrompt> m_prompt;
-    std::unique_ptr<CTablemapSession> m_session;
+    std::unique_ptr<CTablemapDoc> m_session;
     CJexMsgBoxRecorder m_boxes;
 };
 
@@ -296,6 +298,29 @@ TEST_F(TablemapTest, BitmapDroppedSavedOpenedAndPreviewed)
     frame->Command(ID_DISPLAY_ECR_IMAGE)->trigger();
 }
 
+TEST_F(TablemapTest, PropertiesGiveBackARecordsTextByteForByte)
+{
+    auto frame = Open();
+    for (const RecordTextCase& c : RecordTextCases()) {
+        SCOPED_TRACE(std::string(c.codePage) + " " + c.bytes);
+        RecordTextCodePage codePage(c.codePage);
+        if (!codePage.Chosen())
+            continue;  // the toolkit has no converter for it
+        Editor().Objects().clear();
+        Editor().Objects().push_back(NewFunctionObject(kKindKeyRect, {100, 100, 200, 200}));
+        Editor().Objects()[0].description = ChkWnd::PadText(c.bytes);
+        Editor().Objects()[0].secondLine = ChkWnd::PadText(c.bytes);
+        const TmObject before = Editor().Objects()[0];
+        CTablemapObjDlg dialog(Editor(), 0, frame.get());
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("editSecond")->text().trimmed(), JexToDisplay(c.bytes));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Editor().Objects()[0].description, before.description);
+        EXPECT_EQ(Editor().Objects()[0].secondLine, before.secondLine);
+    }
+}
+
 TEST_F(TablemapTest, PropertiesDialogOfATable)
 {
     auto frame = Open();
@@ -402,7 +427,7 @@ TEST_F(TablemapTest, CanvasSizeFromTheScreenEntry)
     EXPECT_EQ((std::vector<int>{settings.left, settings.top, settings.width, settings.height}), (std::vector<int>{20, 30, 1000, 800}));
     m_settings = settings;
     auto frame = Open();
-    EXPECT_EQ(m_session->RenderCanvas().size(), QSize(800, 600));
+    EXPECT_EQ(m_session->RenderCanvas(JexToDisplay).size(), QSize(800, 600));
     EXPECT_EQ(frame->View()->SideList()->geometry().topLeft(), QPoint(810, 26));
 }
 

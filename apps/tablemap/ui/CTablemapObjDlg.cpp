@@ -1,10 +1,12 @@
 #include "CTablemapObjDlg.h"
 
 #include "CJexMsgBox.h"
+#include "JexDisplayText.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,7 +52,7 @@ CTablemapObjDlg::CTablemapObjDlg(Tablemap::CTablemapEditor& editor, int index, Q
 
     auto* texts = new QFormLayout;
     m_labelDescription = new QLabel(this);
-    m_editDescription = new QLineEdit(QString::fromLocal8Bit(m_properties.description.c_str()), this);
+    m_editDescription = new QLineEdit(JexToDisplay(m_properties.description), this);
     m_editDescription->setObjectName("editDescription");
     m_editDescription->setMaxLength(20);
     texts->addRow(m_labelDescription, m_editDescription);
@@ -58,7 +60,7 @@ CTablemapObjDlg::CTablemapObjDlg(Tablemap::CTablemapEditor& editor, int index, Q
 
     m_keyBox = new QWidget(this);
     auto* keyForm = new QFormLayout(m_keyBox);
-    m_editSecond = new QLineEdit(QString::fromLocal8Bit(m_properties.secondLine.c_str()), m_keyBox);
+    m_editSecond = new QLineEdit(JexToDisplay(m_properties.secondLine), m_keyBox);
     m_editSecond->setObjectName("editSecond");
     m_editSecond->setMaxLength(20);
     keyForm->addRow("Second line:", m_editSecond);
@@ -82,7 +84,7 @@ CTablemapObjDlg::CTablemapObjDlg(Tablemap::CTablemapEditor& editor, int index, Q
     };
     keyForm->addRow("Function", readOnly(QString("%1").arg(object.function, 3, 10, QChar('0')), "editFunction"));
     keyForm->addRow("Record No.", readOnly(BcdDigits(object.number), "editRecordNo"));
-    keyForm->addRow("Register Description", readOnly(QString::fromLocal8Bit(object.path.c_str()), "editRegister"));
+    keyForm->addRow("Register Description", readOnly(QFile::decodeName(object.path.c_str()), "editRegister"));
     layout->addWidget(m_keyBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -146,8 +148,8 @@ void CTablemapObjDlg::OnColourCellClicked(int row, int)
 void CTablemapObjDlg::accept()
 {
     m_properties.tableNumber = m_editTableNo->text().toStdString();
-    m_properties.description = m_editDescription->text().toLocal8Bit().toStdString();
-    m_properties.secondLine = m_editSecond->text().toLocal8Bit().toStdString();
+    m_properties.description = JexFromDisplay(m_editDescription->text());
+    m_properties.secondLine = JexFromDisplay(m_editSecond->text());
     if (!Tablemap::ApplyProperties(m_editor, m_index, m_properties)) {
         CJexMsgBox::Warning(this, Tablemap::kNumberUsed);
         m_editTableNo->clear();

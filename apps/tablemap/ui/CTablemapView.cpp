@@ -2,10 +2,12 @@
 
 #include "CJexMsgBox.h"
 #include "CTablemapObjDlg.h"
+#include "JexDisplayText.h"
 #include "MyCug.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +36,7 @@ QPoint HandleCentre(const QRect& r, int i)
 
 } // namespace
 
-CTablemapView::CTablemapView(CTablemapSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+CTablemapView::CTablemapView(CTablemapDoc& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName("tablemapView");
     setAcceptDrops(true);
@@ -112,7 +114,7 @@ QString CTablemapView::ChooseFile(bool save)
 void CTablemapView::ShowEditResult(EditResult result)
 {
     if (result == EditResult::TooMany)
-        CJexMsgBox::Warning(this, m_session.Message(12), m_session.Message(1));
+        CJexMsgBox::Warning(this, JexToDisplay(m_session.Message(12)), JexToDisplay(m_session.Message(1)));
     else if (result == EditResult::Overlap)
         CJexMsgBox::Warning(this, "Overlaped object at UpLeft. (50,50 coordinate)");
 }
@@ -122,7 +124,7 @@ void CTablemapView::AskSaveWhenClicked()
     if (!m_session.Editor().Clicked())
         return;
     m_session.Editor().SetClicked(false);
-    if (CJexMsgBox::Question(this, m_session.Message(9), m_session.Message(8)) == QMessageBox::Yes)
+    if (CJexMsgBox::Question(this, JexToDisplay(m_session.Message(9)), JexToDisplay(m_session.Message(8))) == QMessageBox::Yes)
         OnFileSave();
 }
 
@@ -131,7 +133,7 @@ void CTablemapView::AskSaveWhenClicked()
 void CTablemapView::OnFileNew()
 {
     m_session.Editor().EndPlacing();
-    if (CJexMsgBox::Question(this, m_session.Message(7), m_session.Message(8)) != QMessageBox::Yes)
+    if (CJexMsgBox::Question(this, JexToDisplay(m_session.Message(7)), JexToDisplay(m_session.Message(8))) != QMessageBox::Yes)
         return;
     AskSaveWhenClicked();
     m_session.Editor().Clear();
@@ -144,14 +146,14 @@ void CTablemapView::OnFileOpen()
     if (path.isEmpty())
         return;
     if (!m_session.Editor().Objects().empty()) {
-        const auto answer = CJexMsgBox::Question(this, m_session.Message(2), m_session.Message(3),
+        const auto answer = CJexMsgBox::Question(this, JexToDisplay(m_session.Message(2)), JexToDisplay(m_session.Message(3)),
                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes)
             m_session.Editor().Clear();
     }
-    m_session.OpenLayout(path.toLocal8Bit().toStdString());
+    m_session.OpenLayout(QFile::encodeName(path).toStdString());
     m_session.Editor().ShowAll();
     emit SwitchesChanged();
     Refresh();
@@ -165,7 +167,7 @@ void CTablemapView::OnFileSave()
         return;
     if (!path.contains(".pan"))
         path += ".pan";
-    m_session.SaveLayout(path.toLocal8Bit().toStdString());
+    m_session.SaveLayout(QFile::encodeName(path).toStdString());
 }
 
 void CTablemapView::OnEditDelete()
@@ -373,7 +375,7 @@ void CTablemapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const CTablemapEditor& editor = m_session.Editor();
-    painter.drawImage(QPoint(kOriginX, kOriginY), m_session.RenderCanvas());
+    painter.drawImage(QPoint(kOriginX, kOriginY), m_session.RenderCanvas(JexToDisplay));
     painter.setPen(Qt::gray);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(kOriginX - 1, kOriginY - 1, editor.CanvasWidth() + 1, editor.CanvasHeight() + 1);

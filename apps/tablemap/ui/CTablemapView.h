@@ -4,7 +4,7 @@
 // It turns the mouse, the drops from the side list and the commands into calls of the session and
 // shows their messages and questions.
 
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 
 #include <QWidget>
 
@@ -17,9 +17,9 @@ class QLineEdit;
 class CTablemapView : public QWidget {
     Q_OBJECT
 public:
-    explicit CTablemapView(Tablemap::CTablemapSession& session, QWidget* parent = nullptr);
+    explicit CTablemapView(Tablemap::CTablemapDoc& session, QWidget* parent = nullptr);
 
-    Tablemap::CTablemapSession& Session() { return m_session; }
+    Tablemap::CTablemapDoc& Session() { return m_session; }
     MyCug* SideList() const { return m_sideList; }
     int ImageType() const;
 
@@ -89,7 +89,7 @@ private:
     QRect SelectedRect() const;
     QString ChooseFile(bool save);
 
-    Tablemap::CTablemapSession& m_session;
+    Tablemap::CTablemapDoc& m_session;
     QComboBox* m_comboImage = nullptr;
     QComboBox* m_comboObject = nullptr;
     QLineEdit* m_editKind = nullptr;

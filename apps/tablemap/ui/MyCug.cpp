@@ -1,9 +1,11 @@
 #include "MyCug.h"
 
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
+#include "JexDisplayText.h"
 
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -37,7 +39,7 @@ void MyCug::ShowBitmaps(const std::vector<Tablemap::BitmapEntry>& bitmaps)
     for (int c = 0; c < 2; ++c)
         setColumnWidth(c, 80);
     for (int i = 0; i < shown; ++i) {
-        auto* item = new QTableWidgetItem(QString::fromLocal8Bit(bitmaps[i].name.c_str()));
+        auto* item = new QTableWidgetItem(QFile::decodeName(bitmaps[i].name.c_str()));
         item->setToolTip(item->text());
         if (!bitmaps[i].image.isNull())
             item->setIcon(QIcon(QPixmap::fromImage(bitmaps[i].image.scaled(72, 72, Qt::KeepAspectRatio))));
@@ -55,7 +57,7 @@ void MyCug::ShowBackgrounds(const std::vector<Tablemap::BitmapEntry>& background
     setIconSize(QSize(72, 54));
     for (int i = 0; i < m_entries; ++i) {
         auto* item = new QTableWidgetItem(QString("Background %1").arg(i));
-        item->setToolTip(QString::fromLocal8Bit(backgrounds[i].name.c_str()));
+        item->setToolTip(QFile::decodeName(backgrounds[i].name.c_str()));
         if (!backgrounds[i].image.isNull())
             item->setIcon(QIcon(QPixmap::fromImage(backgrounds[i].image.scaled(72, 54))));
         setItem(i, 0, item);
@@ -76,7 +78,7 @@ void MyCug::ShowKeys(Kind kind, const std::vector<Tablemap::KeyRow>& rows)
     setColumnWidth(0, 200);
     setColumnWidth(1, 64);
     for (int i = 0; i < m_entries; ++i) {
-        setItem(i, 0, new QTableWidgetItem(QString::fromLocal8Bit(rows[i].text.c_str())));
+        setItem(i, 0, new QTableWidgetItem(JexToDisplay(rows[i].text)));
         const QString second = existing ? QString::number(rows[i].number) : QString("%1").arg(rows[i].function, 3, 10, QChar('0'));
         setItem(i, 1, new QTableWidgetItem(second));
         setRowHeight(i, 18);

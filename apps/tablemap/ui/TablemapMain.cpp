@@ -1,8 +1,9 @@
 #include "TablemapMain.h"
 
 #include "CJexMsgBox.h"
+#include "JexDisplayText.h"
 #include "TablemapMainFrame.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "JexPath.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ int Main(int argc, char** argv)
     if (result != 0 && !FoldersExist(settings)) {
         // Without its folders the editor has nothing to work on: they are made on request and the
         // operator starts it again.
-        const QString question = QString::fromLocal8Bit(MissingFoldersQuestion(result, settings.branchFolder).c_str());
+        const QString question = JexToDisplay(MissingFoldersQuestion(result, settings.branchFolder));
         if (CJexMsgBox::Warning(nullptr, question, {}, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
             MakeFolders(settings);
         return 0;
@@ -26,7 +27,7 @@ int Main(int argc, char** argv)
     MakeFolders(settings);
 
     CTablemapPrompt prompt;
-    CTablemapSession session(prompt, settings, JexProgramFolder());
+    CTablemapDoc session(prompt, settings, JexProgramFolder());
     session.LoadMessages();
     CMainFrame frame(session);
     prompt.SetOwner(&frame);

@@ -1,8 +1,9 @@
 #include "TablemapMainFrame.h"
 
 #include "CJexMsgBox.h"
-#include "CTablemapSession.h"
+#include "CTablemapDoc.h"
 #include "CTablemapView.h"
+#include "JexDisplayText.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,8 +15,8 @@ namespace Tablemap {
 
 void CTablemapPrompt::Message(ChkWnd::MsgKind kind, const std::string& text, const std::string& caption)
 {
-    const QString message = QString::fromLocal8Bit(text.c_str());
-    const QString title = QString::fromLocal8Bit(caption.c_str());
+    const QString message = JexToDisplay(text);
+    const QString title = JexToDisplay(caption);
     switch (kind) {
     case ChkWnd::MsgKind::Error: CJexMsgBox::Error(m_owner, message, title); break;
     case ChkWnd::MsgKind::Warning: CJexMsgBox::Warning(m_owner, message, title); break;
@@ -25,10 +26,10 @@ void CTablemapPrompt::Message(ChkWnd::MsgKind kind, const std::string& text, con
 
 bool CTablemapPrompt::Ask(const std::string& text)
 {
-    return CJexMsgBox::Question(m_owner, QString::fromLocal8Bit(text.c_str())) == QMessageBox::Yes;
+    return CJexMsgBox::Question(m_owner, JexToDisplay(text)) == QMessageBox::Yes;
 }
 
-CMainFrame::CMainFrame(CTablemapSession& session, QWidget* parent) : QMainWindow(parent), m_session(session)
+CMainFrame::CMainFrame(CTablemapDoc& session, QWidget* parent) : QMainWindow(parent), m_session(session)
 {
     setObjectName("tablemapFrame");
     m_view = new CTablemapView(session, this);
@@ -132,7 +133,7 @@ CMainFrame::CMainFrame(CTablemapSession& session, QWidget* parent) : QMainWindow
     m_view->OnInitialUpdate();
     SyncSwitches();
     const TablemapSettings& s = session.Settings();
-    setWindowTitle(QString::fromLocal8Bit(WindowTitle(session.Messages().Text(1), s).c_str()));
+    setWindowTitle(JexToDisplay(WindowTitle(session.Messages().Text(1), s)));
     resize(s.width, s.height);
     move(s.left, s.top);
 }

@@ -15,7 +15,7 @@ class QAction;
 
 namespace Tablemap {
 
-class CTablemapSession;
+class CTablemapDoc;
 
 // Command ids of the editor's menus and toolbar.
 enum TablemapCommand : int {
@@ -42,7 +42,7 @@ private:
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CTablemapSession& session, QWidget* parent = nullptr);
+    explicit CMainFrame(CTablemapDoc& session, QWidget* parent = nullptr);
 
     CTablemapView* View() const { return m_view; }
     // The action of a command id (for the toolbar, the menus and the tests).
@@ -57,7 +57,7 @@ private:
     QAction* AddCommand(QMenu* menu, int id, const QString& text, bool checkable = false);
     void SyncSwitches();
 
-    CTablemapSession& m_session;
+    CTablemapDoc& m_session;
     CTablemapView* m_view = nullptr;
     std::map<int, QAction*> m_commands;
     bool m_exited = false;

@@ -247,14 +247,16 @@ TEST(BatchWorkerTest, JobAndResultTravelWhole)
     EXPECT_FALSE(BatchJobFromJson("{\"command\":\"format\",\"branch\":\"x\"}", command, back));
     EXPECT_FALSE(BatchJobFromJson("not json", command, back));
 
-    BatchWorkerResult result{-6, {"Not Found /x", "second"}, true};
+    BatchWorkerResult result{"failed", {"Not Found /x", "second"}, true};
     BatchWorkerResult read;
     ASSERT_TRUE(BatchResultFromJson(BatchResultToJson(result), read));
-    EXPECT_EQ(read.code, -6);
+    EXPECT_EQ(read.code, "failed");
+    EXPECT_FALSE(read.Succeeded());
     EXPECT_EQ(read.messages, result.messages);
     EXPECT_TRUE(read.communication);
     EXPECT_FALSE(BatchResultFromJson("", read));
     EXPECT_FALSE(BatchResultFromJson("{\"messages\":[]}", read));
+    EXPECT_FALSE(BatchResultFromJson("{\"code\":0,\"messages\":[]}", read));
 }
 
 class BatchWorkerRun : public TransferTestInstall {};
@@ -298,9 +300,9 @@ protected:
                                    "sleep 0.3\n"
                                    "echo \"end $branch $(date +%s%3N)\" >> \"$log\"\n"
                                    "case $branch in\n"
-                                   "  fail*) echo '{\"code\":-6,\"messages\":[\"no answer\"],\"communication\":true}';;\n"
-                                   "  refuse*) echo '{\"code\":-1,\"messages\":[\"INI cannot be found.\"]}';;\n"
-                                   "  *) echo 'NETLINK: all moved' >&2; echo '{\"code\":0,\"messages\":[]}';;\n"
+                                   "  fail*) echo '{\"code\":\"failed\",\"messages\":[\"no answer\"],\"communication\":true}';;\n"
+                                   "  refuse*) echo '{\"code\":\"no-profile\",\"messages\":[\"INI cannot be found.\"]}';;\n"
+                                   "  *) echo 'NETLINK: all moved' >&2; echo '{\"code\":\"ok\",\"messages\":[]}';;\n"
                                    "esac\n";
         fs::permissions(m_worker, fs::perms::owner_all);
     }

@@ -4,57 +4,21 @@
 //
 // Usage: bench_ecrtextfile [--size-mb=N] [Google Benchmark flags]
 
+#include "BenchHeap.h"
 #include "BenchRatio.h"
 #include "EcrTextFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-// Heap accounting for the whole program: live bytes and their peak since the last reset.
-namespace {
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* Allocate(std::size_t size)
-{
-    void* block = std::malloc(size + sizeof(std::max_align_t));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = g_live.fetch_add(size) + size;
-    std::size_t peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-void Release(void* pointer)
-{
-    if (pointer == nullptr)
-        return;
-    void* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-    g_live.fetch_sub(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
 
 namespace {
 
@@ -129,8 +93,8 @@ int main(int argc, char** argv)
 
     // Peak heap of one load, measured before any benchmark state exists.
     {
-        g_peak = g_live.load();
-        const std::size_t before = g_live.load();
+        JexBenchHeapResetPeak();
+        const std::size_t before = JexBenchHeapLive();
         std::string bytes;
         EcrText::Layout layout;
         if (EcrText::LoadFile(g_path, bytes, layout) != EcrText::Error::None) {
@@ -140,7 +104,7 @@ int main(int argc, char** argv)
         std::printf("file: %zu bytes, %zu records of %zu bytes, header %zu bytes\n", g_fileSize,
                     layout.recordCount, layout.recordLength, layout.headerLength);
         std::printf("peak heap during one load: %zu bytes = file size + %zu bytes\n",
-                    g_peak - before, g_peak - before - g_fileSize);
+                    JexBenchHeapPeak() - before, JexBenchHeapPeak() - before - g_fileSize);
     }
 
     JexBenchRatio("BM_LoadFile", "BM_ReadBytesOnly", 1.2);

@@ -1,6 +1,7 @@
 #include "ComSetRules.h"
 
 #include "CCtrlCmn.h"
+#include "JexSerialPort.h"
 
 #include <algorithm>
 #include <charconv>
@@ -105,20 +106,6 @@ std::string CComSetRules::ComText(std::string_view port)
     return IsDevicePath(port) ? std::string(port) : "COM" + std::string(port);
 }
 
-std::string CComSetRules::ComNameOfDevice(std::string_view device)
-{
-    constexpr std::string_view serial = "/dev/ttyS";
-    if (!device.starts_with(serial) || device.size() == serial.size() || device.size() > serial.size() + 3)
-        return {};
-    int number = 0;
-    for (char c : device.substr(serial.size())) {
-        if (c < '0' || c > '9')
-            return {};
-        number = number * 10 + (c - '0');
-    }
-    return "COM" + std::to_string(number + 1);
-}
-
 ComOnlineLists CComSetRules::OnlineLists(const CDWordArray& rates, const CStringList& ports,
                                          const _CommunicationSettings_OnlineInformation& stored,
                                          const CStringList& devices)
@@ -149,7 +136,7 @@ ComOnlineLists CComSetRules::OnlineLists(const CDWordArray& rates, const CString
     // The machine's serial devices come beside the COM names; one that a COM name already
     // stands for (COM1 is /dev/ttyS0) is offered once, under that name.
     for (const std::string& device : devices) {
-        const std::string comName = ComNameOfDevice(device);
+        const std::string comName = JexComNameOfDevice(device);
         if (IsDevicePath(device) && !listed(device) && (comName.empty() || !listed(comName)))
             lists.comTexts.push_back(device);
     }

@@ -111,8 +111,6 @@ public:
     static std::string ComText(std::string_view port);
     // A port given as a device path ("/dev/ttyUSB0") rather than a COM name or number.
     static bool IsDevicePath(std::string_view port);
-    // The COM name that stands for a device ("/dev/ttyS0" is "COM1"); empty for other devices.
-    static std::string ComNameOfDevice(std::string_view device);
     // The record the controls stand for: the rate as the decimal value of its text, the port
     // without a leading "COM" in any case.
     static _CommunicationSettings_OnlineInformation OnlineNow(std::string_view baudText, std::string_view comText,

@@ -1,5 +1,7 @@
 #include "FindBmpEditor.h"
 
+#include "JexText.h"
+
 #include <QProcess>
 
 #include <cstdlib>
@@ -29,14 +31,7 @@ bool IsFolder(const std::string& path)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trim(std::string_view text) { return JexTrim(text, " \t\r\n"); }
 
 // A plain file name ending in ".desktop": nothing that could climb out of the folder.
 bool IsDesktopId(std::string_view id)

@@ -247,10 +247,6 @@ TEST(ComSetRules, OnlinePageOffersTheMachinesSerialDevices)
     }
     // Choosing a device stores its path.
     EXPECT_EQ(CComSetRules::OnlineNow("9600", "/dev/ttyUSB0", false, "").comPort, "/dev/ttyUSB0");
-    EXPECT_EQ(CComSetRules::ComNameOfDevice("/dev/ttyS0"), "COM1");
-    EXPECT_EQ(CComSetRules::ComNameOfDevice("/dev/ttyS10"), "COM11");
-    for (const char* other : {"/dev/ttyS", "/dev/ttyUSB0", "/dev/ttyS1a", "/dev/ttyS99999999999", "ttyS0"})
-        EXPECT_EQ(CComSetRules::ComNameOfDevice(other), "") << other;
 }
 
 TEST(ComSetRules, OnlineReadingAndChecks)

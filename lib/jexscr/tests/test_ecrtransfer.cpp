@@ -115,7 +115,7 @@ TEST_F(EcrTransferTest, AReceiveOfTextAndDataFilesMakesOneCallPerPass)
     // 47 is a data file of the model; 1 is a text file.
     FakeNetlink fake(m_dir / "calls");
     CEcrTransfer transfer;
-    EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1, 47, 0, 2})), 0);
+    EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1, 47, 0, 2})).code, TransferCode::Ok);
     const auto calls = fake.Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].list, "R,0001," + Quoted("FILE001P.TXT") + "\n");
@@ -133,7 +133,7 @@ TEST_F(EcrTransferTest, ASendOfDataFilesOnlyCallsTheLibraryOnceForTheDataPass)
 {
     FakeNetlink fake(m_dir / "calls");
     CEcrTransfer transfer;
-    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({47, 96})), 0);
+    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({47, 96})).code, TransferCode::Ok);
     const auto calls = fake.Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].list, "S,0000," + Quoted("FILE047P.DAT") + "\nS,0000," + Quoted("FILE096P.DAT") + "\n");
@@ -146,9 +146,11 @@ TEST_F(EcrTransferTest, AMissingFileIsReportedWithItsPathAndLeftOutWhileTheRestG
     Write(fs::relative(Pgm("FILE090P.TXT"), m_dir.path()).string(), "all data\r\n");
     ASSERT_FALSE(fs::exists(Pgm("FILE008P.TXT")));
     CEcrTransfer transfer;
-    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 8, 90})), 0);
-    EXPECT_EQ(m_boxes.Texts(), QStringList{QString::fromStdString("Not Found " + Pgm("FILE008P.TXT"))});
-    EXPECT_EQ(m_boxes.Beeps(), 1);
+    const TransferOutcome outcome = transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 8, 90}));
+    EXPECT_EQ(outcome.code, TransferCode::Ok);
+    EXPECT_EQ(outcome.messages, (std::vector<TransferMessage>{{"Not Found " + Pgm("FILE008P.TXT"), true}}));
+    EXPECT_TRUE(outcome.Incomplete());
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
     const auto calls = fake.Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].list, "S,0000," + Quoted("FILE001P.TXT") + "\nS0,0000," + Quoted("FILE090P.TXT") + "\n");
@@ -158,8 +160,9 @@ TEST_F(EcrTransferTest, ASendWhoseFilesAreAllMissingStillCallsWithAnEmptyList)
 {
     FakeNetlink fake(m_dir / "calls");
     CEcrTransfer transfer;
-    EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({8, 9})), 0);
-    EXPECT_EQ(m_boxes.Texts().size(), 2);
+    const TransferOutcome outcome = transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({8, 9}));
+    EXPECT_EQ(outcome.code, TransferCode::Ok);
+    EXPECT_EQ(outcome.messages.size(), 2u);
     const auto calls = fake.Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].list, "");
@@ -185,7 +188,7 @@ TEST_F(EcrTransferTest, TheLineAndTheEcrNumberAreStoredAndPassedOn)
         SCOPED_TRACE(c.target.line * 100 + c.target.terminal);
         FakeNetlink fake(m_dir / ("calls" + std::to_string(++n)));
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send(c.target, Files({1})), 0);
+        EXPECT_EQ(transfer.Send(c.target, Files({1})).code, TransferCode::Ok);
         EXPECT_EQ(ProfileValue("SYSTEM", "COMMUNICATION"), std::to_string(c.target.line));
         EXPECT_EQ(ProfileValue("INLINE", "TARGET"), c.ecr);
         const auto calls = fake.Calls();
@@ -197,38 +200,46 @@ TEST_F(EcrTransferTest, TheLineAndTheEcrNumberAreStoredAndPassedOn)
 
 TEST_F(EcrTransferTest, ResultsAndMessagesOfAFailedTransfer)
 {
+    using Messages = std::vector<TransferMessage>;
     FakeNetlink fake(m_dir / "calls", "6");
     {
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 47})), CEcrTransfer::kLibraryFailed);
+        const TransferOutcome outcome = transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1, 47}));
+        EXPECT_EQ(outcome.code, TransferCode::Failed);
+        EXPECT_TRUE(outcome.FailedOnTheLine());
         EXPECT_EQ(fake.Calls().size(), 1u);  // a failed text pass stops the transfer
-        EXPECT_TRUE(m_boxes.Texts().isEmpty());
+        EXPECT_EQ(outcome.messages, Messages{});
     }
     {
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1})), CEcrTransfer::kNoBranch);
+        const TransferOutcome outcome = transfer.Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::NoBranch);
         EXPECT_EQ(fake.Calls().size(), 1u);
-        EXPECT_TRUE(m_boxes.Texts().isEmpty());
+        EXPECT_EQ(outcome.messages, Messages{});
     }
     {
         FakeNetlink noEntry(m_dir / "calls2", "0", JEX_FAKE_NETLINK_NOENTRY);
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_EQ(m_boxes.Texts().value(0), "InitNETLINK No Entry");
+        const TransferOutcome outcome = transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::NoEntry);
+        EXPECT_EQ(outcome.messages, Messages{{"InitNETLINK No Entry"}});
     }
     {
         CEcrTransfer::SetLibraryPath(m_dir / "no such library.so");
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kNotLoaded);
-        EXPECT_EQ(m_boxes.Texts().value(1), "NETLINK.DLL loading failed.");
-        EXPECT_EQ(m_boxes.Boxes().at(1).kind, JexMsgKind::Error);
+        const TransferOutcome outcome = transfer.Receive({kTransferLineOnline, 0, "", "", ""}, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::NotLoaded);
+        EXPECT_EQ(outcome.messages, Messages{{"NETLINK.DLL loading failed."}});
     }
     {
         fs::remove(ProfilePath());
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1})), CEcrTransfer::kNoProfile);
-        EXPECT_EQ(m_boxes.Texts().value(2), "INI cannot be found.");
+        const TransferOutcome outcome = transfer.Send({kTransferLineOnline, 0, "", "", ""}, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::NoProfile);
+        EXPECT_EQ(outcome.messages, Messages{{"INI cannot be found."}});
     }
+    // The engine itself shows nothing: the window that called it does.
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }
 
 TEST_F(EcrTransferTest, AListEntryThatWouldBreakItsLineStopsThePassBeforeTheCall)
@@ -236,9 +247,10 @@ TEST_F(EcrTransferTest, AListEntryThatWouldBreakItsLineStopsThePassBeforeTheCall
     FakeNetlink fake(m_dir / "calls");
     std::vector<TransferFile> files = {{5, std::string("FILE005P.005\n\"S,0000,/etc/passwd")}, {0, std::nullopt}};
     CEcrTransfer transfer;
-    EXPECT_EQ(transfer.Receive({kTransferLineCF, 0, "", "", ""}, files), CEcrTransfer::kNoListFile);
+    const TransferOutcome outcome = transfer.Receive({kTransferLineCF, 0, "", "", ""}, files);
+    EXPECT_EQ(outcome.code, TransferCode::NoListFile);
     EXPECT_TRUE(fake.Calls().empty());
-    EXPECT_EQ(m_boxes.Texts().size(), 1);
+    EXPECT_EQ(outcome.messages.size(), 1u);
 }
 
 TEST_F(EcrTransferTest, AJournalReceiveListsItsFilesUnquotedForEveryLine)
@@ -257,7 +269,7 @@ TEST_F(EcrTransferTest, AJournalReceiveListsItsFilesUnquotedForEveryLine)
         SCOPED_TRACE(c.target.line);
         FakeNetlink fake(m_dir / ("calls" + std::to_string(++n)));
         CEcrTransfer transfer;
-        EXPECT_EQ(transfer.ReceiveJournal(c.target, Files({58, 7})), 0);
+        EXPECT_EQ(transfer.ReceiveJournal(c.target, Files({58, 7})).code, TransferCode::Ok);
         const auto calls = fake.Calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].list, "Z,0058," + ej + "/FILE0058P.DAT\nZ,0007," + ej + "/FILE0007P.DAT\n");
@@ -269,22 +281,31 @@ TEST_F(EcrTransferTest, AJournalReceiveListsItsFilesUnquotedForEveryLine)
 
 TEST_F(EcrTransferTest, ResultsAndMessagesOfAFailedJournalReceive)
 {
+    using Messages = std::vector<TransferMessage>;
     const TransferTarget online{kTransferLineOnline, 0, "", "", ""};
     {
         FakeNetlink fake(m_dir / "calls", "3");
-        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalFailed);
+        const TransferOutcome outcome = CEcrTransfer().ReceiveJournal(online, Files({58}));
+        EXPECT_EQ(outcome.code, TransferCode::Failed);
+        EXPECT_EQ(outcome.messages, Messages{});
     }
     {
         FakeNetlink fake(m_dir / "calls2", "0", JEX_FAKE_NETLINK_NOENTRY);
-        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNotLoaded);
+        const TransferOutcome outcome = CEcrTransfer().ReceiveJournal(online, Files({58}));
+        EXPECT_EQ(outcome.code, TransferCode::NoEntry);
+        EXPECT_EQ(outcome.messages, Messages{{"InitNETLINK No Entry"}});
     }
     const std::string previous = CEcrTransfer::LibraryPath();
     CEcrTransfer::SetLibraryPath(m_dir / "no such library.so");
-    EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNotLoaded);
+    const TransferOutcome notLoaded = CEcrTransfer().ReceiveJournal(online, Files({58}));
+    EXPECT_EQ(notLoaded.code, TransferCode::NotLoaded);
+    EXPECT_EQ(notLoaded.messages, Messages{{"Netlink.DLL loading failed."}});
     fs::remove(ProfilePath());
-    EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), CEcrTransfer::kJournalNoProfile);
+    const TransferOutcome noProfile = CEcrTransfer().ReceiveJournal(online, Files({58}));
+    EXPECT_EQ(noProfile.code, TransferCode::NoProfile);
+    EXPECT_EQ(noProfile.messages, Messages{{"INI cannot be found."}});
     CEcrTransfer::SetLibraryPath(previous);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{"InitNETLINK No Entry", "Netlink.DLL loading failed.", "INI cannot be found."}));
+    EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }
 
 TEST_F(EcrTransferTest, AnEngineMadeForABranchWorksOnThatBranchAlone)
@@ -297,8 +318,8 @@ TEST_F(EcrTransferTest, AnEngineMadeForABranchWorksOnThatBranchAlone)
     FakeNetlink fake(m_dir / "calls");
     {
         CEcrTransfer transfer(nullptr, "Millbrook");
-        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", "Millbrook"}, Files({1})), 0);
-        EXPECT_EQ(transfer.ReceiveJournal({kTransferLineInline, 2, "", "", "Millbrook"}, Files({58})), 0);
+        EXPECT_EQ(transfer.Send({kTransferLineOnline, 0, "", "", "Millbrook"}, Files({1})).code, TransferCode::Ok);
+        EXPECT_EQ(transfer.ReceiveJournal({kTransferLineInline, 2, "", "", "Millbrook"}, Files({58})).code, TransferCode::Ok);
     }
     std::string stored;
     CCtrlCmn().GetIniFileString(millbrookProfile, "SYSTEM", "COMMUNICATION", stored);
@@ -312,9 +333,9 @@ TEST_F(EcrTransferTest, AnEngineMadeForABranchWorksOnThatBranchAlone)
     EXPECT_EQ(AfterList(calls[1].command), " -li -d" + millbrookProfile + " -t2 -i");
 
     // A branch that is not in the list has no profile: nothing is written for it anywhere.
-    EXPECT_EQ(CEcrTransfer(nullptr, "Nowhere").Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1})),
-              CEcrTransfer::kNoProfile);
-    EXPECT_EQ(m_boxes.Texts(), QStringList{"INI cannot be found."});
+    const TransferOutcome outcome = CEcrTransfer(nullptr, "Nowhere").Send({kTransferLineOnline, 0, "", "", "Nowhere"}, Files({1}));
+    EXPECT_EQ(outcome.code, TransferCode::NoProfile);
+    EXPECT_EQ(outcome.Texts(), std::vector<std::string>{"INI cannot be found."});
     EXPECT_EQ(fake.Calls().size(), 2u);
 }
 
@@ -341,17 +362,17 @@ TEST_F(EcrTransferTest, ProgramTransfersTellEveryListenerThatFilesChanged)
     const TransferTarget online{kTransferLineOnline, 0, "", "", ""};
     {
         FakeNetlink fake(m_dir / "calls", "0");
-        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), 0);
+        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})).code, TransferCode::Ok);
         EXPECT_EQ(Heard(1), QStringList{"JEXW PGMICON"});
-        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})), 0);
+        EXPECT_EQ(CEcrTransfer().ReceiveJournal(online, Files({58})).code, TransferCode::Ok);
         EXPECT_EQ(Heard(0), QStringList{});
     }
     {
         // A failed receive may have replaced some files before it failed; a failed send did not.
         FakeNetlink fake(m_dir / "calls2", "6");
-        EXPECT_EQ(CEcrTransfer().Receive(online, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(CEcrTransfer().Receive(online, Files({1})).code, TransferCode::Failed);
         EXPECT_EQ(Heard(1), QStringList{"JEXW PGMICON"});
-        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(CEcrTransfer().Send(online, Files({1})).code, TransferCode::Failed);
         EXPECT_EQ(Heard(0), QStringList{});
     }
 }
@@ -375,13 +396,13 @@ protected:
     void SendAndReceive(const TransferTarget& target)
     {
         CEcrTransfer transfer;
-        ASSERT_EQ(transfer.Send(target, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+        ASSERT_EQ(transfer.Send(target, Files({1, 47})).code, TransferCode::Ok) << m_boxes.Texts().join("|").toStdString();
         EXPECT_EQ(transfer.LibraryCalls(), 2);
         EXPECT_EQ(nettest::ReadFile(Ecr("FILE001P.TXT")), m_text);
         EXPECT_EQ(nettest::ReadFile(Ecr("FILE047P.DAT")), m_data);
         fs::remove(Pgm("FILE001P.TXT"));
         nettest::WriteFile(Pgm("FILE047P.DAT"), "an older copy");
-        ASSERT_EQ(CEcrTransfer().Receive(target, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+        ASSERT_EQ(CEcrTransfer().Receive(target, Files({1, 47})).code, TransferCode::Ok) << m_boxes.Texts().join("|").toStdString();
         EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);
         EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);
         EXPECT_TRUE(m_boxes.Texts().isEmpty());
@@ -392,7 +413,7 @@ protected:
     {
         const std::string before = Listing(fs::relative(Pgm(), m_dir.path()).string());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(CEcrTransfer().Receive(target, Files({1, 47})), CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(CEcrTransfer().Receive(target, Files({1, 47})).code, TransferCode::Failed);
         EXPECT_LT(std::chrono::steady_clock::now() - start, nettest::kFailureBound);
         EXPECT_EQ(Listing(fs::relative(Pgm(), m_dir.path()).string()), before);
     }
@@ -443,8 +464,7 @@ TEST_F(EcrTransferEndToEnd, InlineFailuresEndInTimeAndDamageNothing)
         // The text pass takes a handful of answers, the data file some thirty blocks.
         auto sim = StartTcpSimulator({"--stop-after", "12"});
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({1, 47})),
-                  CEcrTransfer::kLibraryFailed);
+        EXPECT_EQ(CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({1, 47})).code, TransferCode::Failed);
         EXPECT_LT(std::chrono::steady_clock::now() - start, nettest::kFailureBound);
         EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);  // the text pass was whole
         EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);  // the data file was not replaced
@@ -497,14 +517,14 @@ TEST_F(EcrTransferEndToEnd, CFCardFolder)
     _CommunicationSettings_CFCardInformation cf{Ecr()};
     ASSERT_TRUE(CCutilProfile(std::string{}).SetBrnCOMSetCF("Eastgate", cf));
     CEcrTransfer transfer;
-    ASSERT_EQ(transfer.Send({kTransferLineCF, 0, "", "", ""}, Files({1, 47})), 0) << m_boxes.Texts().join("|").toStdString();
+    ASSERT_EQ(transfer.Send({kTransferLineCF, 0, "", "", ""}, Files({1, 47})).code, TransferCode::Ok) << m_boxes.Texts().join("|").toStdString();
     EXPECT_EQ(nettest::ReadFile(Ecr("FILE001P.001")), m_text);
     EXPECT_EQ(nettest::ReadFile(Ecr("FILE047P.047")), m_data);
 
     fs::remove(Pgm("FILE001P.TXT"));
     fs::remove(Pgm("FILE047P.DAT"));
     std::vector<TransferFile> named = {{1, std::string("FILE001P.001")}, {47, std::string("FILE047P.047")}};
-    ASSERT_EQ(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, named), 0);
+    ASSERT_EQ(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, named).code, TransferCode::Ok);
     EXPECT_EQ(nettest::ReadFile(Pgm("FILE001P.TXT")), m_text);
     EXPECT_EQ(nettest::ReadFile(Pgm("FILE047P.DAT")), m_data);
 
@@ -512,7 +532,7 @@ TEST_F(EcrTransferEndToEnd, CFCardFolder)
     nettest::WriteFile(m_dir / "outside.txt", "not on the card");
     const std::string before = Listing(fs::relative(Pgm(), m_dir.path()).string());
     std::vector<TransferFile> escaping = {{1, std::string("../outside.txt")}};
-    EXPECT_NE(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, escaping), 0);
+    EXPECT_NE(CEcrTransfer().Receive({kTransferLineCF, 0, "", "", ""}, escaping).code, TransferCode::Ok);
     EXPECT_EQ(Listing(fs::relative(Pgm(), m_dir.path()).string()), before);
 }
 
@@ -526,34 +546,32 @@ TEST_F(EcrTransferEndToEnd, AFailureKeepsTheLibrarysReasonAndEveryPassIsLogged)
         SCOPED_TRACE("a refused connection");
         const std::uint16_t port = nettest::FreePort();
         setenv("JEX_NETLINK_INLINE_PORT", std::to_string(port).c_str(), 1);
-        CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Receive(inline1, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_NE(transfer.LastMessage().find("cannot connect to 127.0.0.1 port " + std::to_string(port)),
-                  std::string::npos)
-            << transfer.LastMessage();
-        EXPECT_NE(transfer.LastMessage().find("Connection refused"), std::string::npos) << transfer.LastMessage();
+        const TransferOutcome outcome = CEcrTransfer().Receive(inline1, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::Failed);
+        EXPECT_NE(outcome.reason.find("cannot connect to 127.0.0.1 port " + std::to_string(port)), std::string::npos)
+            << outcome.reason;
+        EXPECT_NE(outcome.reason.find("Connection refused"), std::string::npos) << outcome.reason;
     }
     auto sim = StartTcpSimulator();
     {
         SCOPED_TRACE("a file missing on the ECR");
-        CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Receive(inline1, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_EQ(transfer.LastMessage().rfind("not received: " + Pgm("FILE001P.TXT") + ": ", 0), 0u)
-            << transfer.LastMessage();
+        const TransferOutcome outcome = CEcrTransfer().Receive(inline1, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::Failed);
+        EXPECT_EQ(outcome.reason.rfind("not received: " + Pgm("FILE001P.TXT") + ": ", 0), 0u) << outcome.reason;
     }
     {
         SCOPED_TRACE("a success has no reason");
-        CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send(inline1, Files({1, 47})), 0);
-        EXPECT_EQ(transfer.LastMessage(), "");
+        const TransferOutcome outcome = CEcrTransfer().Send(inline1, Files({1, 47}));
+        EXPECT_EQ(outcome.code, TransferCode::Ok);
+        EXPECT_EQ(outcome.reason, "");
     }
     {
         SCOPED_TRACE("the card folder missing here");
         _CommunicationSettings_CFCardInformation cf{(fs::path(m_dir.path()) / "no card").string()};
         ASSERT_TRUE(CCutilProfile(std::string{}).SetBrnCOMSetCF("Eastgate", cf));
-        CEcrTransfer transfer;
-        EXPECT_EQ(transfer.Send({kTransferLineCF, 0, "", "", ""}, Files({1})), CEcrTransfer::kLibraryFailed);
-        EXPECT_EQ(transfer.LastMessage().rfind("CF card folder not available: ", 0), 0u) << transfer.LastMessage();
+        const TransferOutcome outcome = CEcrTransfer().Send({kTransferLineCF, 0, "", "", ""}, Files({1}));
+        EXPECT_EQ(outcome.code, TransferCode::Failed);
+        EXPECT_EQ(outcome.reason.rfind("CF card folder not available: ", 0), 0u) << outcome.reason;
     }
     // One line a pass: time, line, ECR, direction and files, result, the library's message.
     const auto lines = LogLines(m_branch);
@@ -581,9 +599,9 @@ TEST_F(EcrTransferEndToEnd, AJournalReceiveIsLoggedWithItsReason)
 {
     UseEcr1(21);
     auto sim = StartTcpSimulator();
-    CEcrTransfer transfer;
-    EXPECT_EQ(transfer.ReceiveJournal({kTransferLineInline, 1, "", "", ""}, Files({58})), CEcrTransfer::kJournalFailed);
-    EXPECT_NE(transfer.LastMessage().find("FILE0058P.DAT"), std::string::npos) << transfer.LastMessage();
+    const TransferOutcome outcome = CEcrTransfer().ReceiveJournal({kTransferLineInline, 1, "", "", ""}, Files({58}));
+    EXPECT_EQ(outcome.code, TransferCode::Failed);
+    EXPECT_NE(outcome.reason.find("FILE0058P.DAT"), std::string::npos) << outcome.reason;
     const auto lines = LogLines(m_branch);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 6u);
@@ -602,8 +620,8 @@ TEST_F(EcrTransferEndToEnd, AReceiveIntoABranchMadeWithAddMakesItsProgramFolder)
     UseEcr1(21, "ecrftp", "mz4150", "Northgate");
     nettest::WriteFile(Ecr("FILE001P.TXT"), m_text);
     auto sim = StartTcpSimulator();
-    CEcrTransfer transfer;
-    ASSERT_EQ(transfer.Receive({kTransferLineInline, 1, "", "", "Northgate"}, Files({1})), 0) << transfer.LastMessage();
+    const TransferOutcome outcome = CEcrTransfer().Receive({kTransferLineInline, 1, "", "", "Northgate"}, Files({1}));
+    ASSERT_EQ(outcome.code, TransferCode::Ok) << outcome.reason;
     EXPECT_EQ(nettest::ReadFile(folder + "/PROGRAM/FILE001P.TXT"), m_text);
     EXPECT_TRUE(m_boxes.Texts().isEmpty());
 }
@@ -640,9 +658,9 @@ TEST_F(EcrTransferEndToEnd, ASilentEcrLeavesTheWindowsAliveAndCancelStopsTheTran
         },
         20000);
     clock.start();
-    const int result = CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({47}));
+    const TransferCode result = CEcrTransfer().Receive({kTransferLineInline, 1, "", "", ""}, Files({47})).code;
     const qint64 end = clock.elapsed();
-    EXPECT_EQ(result, CEcrTransfer::kCancelled);
+    EXPECT_EQ(result, TransferCode::Cancelled);
     ASSERT_GE(cancelledAt, 0) << "the progress window never showed the file's bytes";
     EXPECT_LT(end - cancelledAt, 1000);
     EXPECT_EQ(fileText, "FILE047P.DAT (1 of 1)");

@@ -209,7 +209,15 @@ TEST(PgcoRules, ResultOutcome)
     for (int result : {-1, 2, 5, -3, -6, 6})
         EXPECT_EQ(PgcoResultOutcome(result), (PgcoOutcome{false, {}, {"Communication error."}})) << result;
     // Stopped by the operator: nothing to say, and the dialog stays.
-    EXPECT_EQ(PgcoResultOutcome(CEcrTransfer::kCancelled), (PgcoOutcome{false, {}, {}}));
+    EXPECT_EQ(PgcoResultOutcome(kTransferCancelled), (PgcoOutcome{false, {}, {}}));
+    // After a transfer, whatever the engine said before.
+    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{}), (PgcoOutcome{true, {}, {}}));
+    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Ok, {{"Not Found x", true}}}), (PgcoOutcome{true, {}, {}}));
+    EXPECT_EQ(PgcoResultOutcome(TransferOutcome{TransferCode::Cancelled}), (PgcoOutcome{false, {}, {}}));
+    for (TransferCode code : {TransferCode::NoProfile, TransferCode::NoBranch, TransferCode::NotLoaded,
+                              TransferCode::NoEntry, TransferCode::NoListFile, TransferCode::Failed})
+        EXPECT_EQ(PgcoResultOutcome(TransferOutcome{code}), (PgcoOutcome{false, {}, {"Communication error."}}))
+            << TransferCodeName(code);
 }
 
 TEST(PgcoRules, EcrEntriesAndTexts)

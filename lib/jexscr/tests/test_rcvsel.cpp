@@ -170,7 +170,14 @@ TEST(RcvSelRules, BoxesAfterAResult)
               (Boxes{{false, "UnKnown Error value=32768"}, {true, "Communication error."}}));
     for (int result : {-1, -2, -6, -7, 1})
         EXPECT_EQ(CRcvSelRules::ResultMessages(result), (Boxes{{true, "Communication error."}})) << result;
-    EXPECT_EQ(CRcvSelRules::ResultMessages(CEcrTransfer::kJournalCancelled), Boxes{});
+    EXPECT_EQ(CRcvSelRules::ResultMessages(kTransferCancelled), Boxes{});
+    // After a receive: every failure of the engine, but not a stop, ends in the same box.
+    EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{}), Boxes{});
+    EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{TransferCode::Cancelled}), Boxes{});
+    for (TransferCode code : {TransferCode::NoProfile, TransferCode::NoBranch, TransferCode::NotLoaded,
+                              TransferCode::NoEntry, TransferCode::NoListFile, TransferCode::Failed})
+        EXPECT_EQ(CRcvSelRules::ResultMessages(TransferOutcome{code}), (Boxes{{true, "Communication error."}}))
+            << TransferCodeName(code);
 }
 
 TEST(RcvSelRules, FilesEndWithNumberZeroAndTakeOnlyJournalFileNumbers)

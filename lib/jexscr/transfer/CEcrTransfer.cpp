@@ -4,22 +4,17 @@
 #include "CDefBrnInfo.h"
 #include "CDefScrInfo.h"
 #include "CJexCtrlApi.h"
-#include "CJexMsgBox.h"
 #include "JexBroadcast.h"
-#include "JexDisplayText.h"
 #include "CCtrlCmn.h"
 #include "CTransferRunner.h"
+#include "JexOutsideLibrary.h"
 #include "JexPath.h"
 #include "TransferLog.h"
-
-#include <QLibrary>
 
 #include <cstdio>
 #include <ctime>
 
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <system_error>
 
 namespace {
@@ -31,66 +26,6 @@ using LastMessageEntry = const char* (*)();
 using ProgressCallback = int (*)(const NetlinkProgress*, void*);
 using SetProgressEntry = void (*)(ProgressCallback, void*);
 
-std::mutex g_libraryPathLock;
-std::string g_libraryPath;
-
-// The communication library for one library call: loaded when made, released when it goes.
-class CNetlinkLibrary {
-public:
-    CNetlinkLibrary()
-    {
-        for (const QString& path : Candidates()) {
-            m_library = std::make_unique<QLibrary>(path);
-            if (m_library->load())
-                return;
-        }
-        m_library.reset();
-    }
-    ~CNetlinkLibrary() { Release(); }
-    CNetlinkLibrary(const CNetlinkLibrary&) = delete;
-    CNetlinkLibrary& operator=(const CNetlinkLibrary&) = delete;
-
-    bool Loaded() const { return m_library != nullptr; }
-    InitNetlinkEntry Entry() const
-    {
-        return m_library ? reinterpret_cast<InitNetlinkEntry>(m_library->resolve("InitNETLINK")) : nullptr;
-    }
-    // Optional entries: the reason of a failure, and the progress of a call.
-    LastMessageEntry LastMessage() const
-    {
-        return m_library ? reinterpret_cast<LastMessageEntry>(m_library->resolve("NetlinkLastMessage")) : nullptr;
-    }
-    SetProgressEntry SetProgress() const
-    {
-        return m_library ? reinterpret_cast<SetProgressEntry>(m_library->resolve("SetNETLINKProgress")) : nullptr;
-    }
-    void Release()
-    {
-        if (m_library) {
-            m_library->unload();
-            m_library.reset();
-        }
-    }
-
-private:
-    // By full path: a library beside the program is not found by a bare name (the program's
-    // run path is not what the loader looks at for a library opened at run time).
-    static QStringList Candidates()
-    {
-        const std::string chosen = CEcrTransfer::LibraryPath();
-        if (!chosen.empty())
-            return {QString::fromStdString(chosen)};
-        QStringList paths;
-        const std::string folder = JexProgramFolder();
-        if (!folder.empty())
-            paths << QString::fromStdString((std::filesystem::path(folder) / kLibraryFile).string());
-        paths << QString::fromLatin1(kLibraryFile);
-        return paths;
-    }
-
-    std::unique_ptr<QLibrary> m_library;
-};
-
 struct LibraryCall {
     int answer = 0;
     std::string message;  // the library's reason of a failure
@@ -100,11 +35,12 @@ struct LibraryCall {
 // One call of the entry, off the window's thread with the progress window. The library takes
 // the command as a writable text; it gets its own copy. Its message and its progress callback
 // belong to the thread that calls it, so both are dealt with there.
-LibraryCall CallEntry(QWidget* owner, const QString& action, const CNetlinkLibrary& library, InitNetlinkEntry entry,
+LibraryCall CallEntry(QWidget* owner, const QString& action, const CJexOutsideLibrary& library, InitNetlinkEntry entry,
                       const std::string& command)
 {
-    const LastMessageEntry lastMessage = library.LastMessage();
-    const SetProgressEntry setProgress = library.SetProgress();
+    // Optional entries: the reason of a failure, and the progress of a call.
+    const auto lastMessage = library.Entry<LastMessageEntry>("NetlinkLastMessage");
+    const auto setProgress = library.Entry<SetProgressEntry>("SetNETLINKProgress");
     LibraryCall call;
     const CTransferRunner::Result run = CTransferRunner::Run(owner, action, [&](CTransferProgressSink& sink) {
         if (setProgress)
@@ -154,36 +90,29 @@ CEcrTransfer::CEcrTransfer(QWidget* owner, const std::string& branch)
         m_profile.ChangeECRInfoPath(path);
 }
 
-void CEcrTransfer::SetLibraryPath(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(g_libraryPathLock);
-    g_libraryPath = path;
-}
+void CEcrTransfer::SetLibraryPath(const std::string& path) { CJexOutsideLibrary::SetPath(kLibraryFile, path); }
 
-std::string CEcrTransfer::LibraryPath()
-{
-    std::lock_guard<std::mutex> lock(g_libraryPathLock);
-    return g_libraryPath;
-}
+std::string CEcrTransfer::LibraryPath() { return CJexOutsideLibrary::Path(kLibraryFile); }
 
-int CEcrTransfer::Receive(const TransferTarget& target, const std::vector<TransferFile>& files)
+TransferOutcome CEcrTransfer::Receive(const TransferTarget& target, const std::vector<TransferFile>& files)
 {
     return Transfer(target, files, TransferDirection::Receive);
 }
 
-int CEcrTransfer::Send(const TransferTarget& target, const std::vector<TransferFile>& files)
+TransferOutcome CEcrTransfer::Send(const TransferTarget& target, const std::vector<TransferFile>& files)
 {
     return Transfer(target, files, TransferDirection::Send);
 }
 
-int CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<TransferFile>& files,
-                           TransferDirection direction)
+TransferOutcome CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<TransferFile>& files,
+                                       TransferDirection direction)
 {
     m_target = &target;
-    m_lastMessage.clear();
+    TransferOutcome outcome;
     if (!m_profile.ProfileExist()) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("INI cannot be found."));
-        return kNoProfile;
+        outcome.code = TransferCode::NoProfile;
+        outcome.messages.push_back({"INI cannot be found."});
+        return outcome;
     }
     m_profile.GetDataFiles(m_dataFiles);
     // The library reads the line and the ECR number of a program transfer from the profile too;
@@ -197,13 +126,17 @@ int CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<Trans
         CDefScrInfo().GetCurrBrnAndECR({}, branch, model);
     }
     _BranchDefinition_ManagementInformation record;
-    if (branch.empty() || !CDefBrnInfo().GetBrnInfo(nullptr, branch, record))
-        return kNoBranch;
+    if (branch.empty() || !CDefBrnInfo().GetBrnInfo(nullptr, branch, record)) {
+        outcome.code = TransferCode::NoBranch;
+        return outcome;
+    }
     m_branchName = record.name.empty() ? branch : record.name;
     m_ecrModel = record.ecrModel;
     m_branchFolder.clear();
-    if (!m_profile.MakeBrnFolPath(m_branchName, m_branchFolder))
-        return kNoBranch;
+    if (!m_profile.MakeBrnFolPath(m_branchName, m_branchFolder)) {
+        outcome.code = TransferCode::NoBranch;
+        return outcome;
+    }
     CDefBaseInfo().GetEnvStrInfo(nullptr, DEFBS_ENV_FOLDER_PROGRAM, m_programFolderName);
     // A branch made with "Add" has no program folder yet: files received go into a new one.
     std::error_code folderError;
@@ -213,28 +146,28 @@ int CEcrTransfer::Transfer(const TransferTarget& target, const std::vector<Trans
     m_profile.SetECRTerminal(std::to_string(TransferEcrNumber(target)));
 
     std::vector<TransferFile> dataPass;
-    int result = Execute(files, TransferMode::Text, &dataPass);
-    if (result == 0 && !dataPass.empty())
-        result = Execute(dataPass, TransferMode::Data, nullptr);
-    return -result;
+    outcome.code = Execute(files, TransferMode::Text, &dataPass, outcome);
+    if (outcome.code == TransferCode::Ok && !dataPass.empty())
+        outcome.code = Execute(dataPass, TransferMode::Data, nullptr, outcome);
+    return outcome;
 }
 
-int CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode mode,
-                          std::vector<TransferFile>* dataPass)
+TransferCode CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode mode,
+                                   std::vector<TransferFile>* dataPass, TransferOutcome& outcome)
 {
-    CNetlinkLibrary library;
+    CJexOutsideLibrary library(kLibraryFile);
     if (!library.Loaded()) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("NETLINK.DLL loading failed."));
-        return -2;
+        outcome.messages.push_back({"NETLINK.DLL loading failed."});
+        return TransferCode::NotLoaded;
     }
-    const InitNetlinkEntry entry = library.Entry();
+    const auto entry = library.Entry<InitNetlinkEntry>("InitNETLINK");
     if (!entry) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("InitNETLINK No Entry"));
-        return 6;
+        outcome.messages.push_back({"InitNETLINK No Entry"});
+        return TransferCode::NoEntry;
     }
     CTransferListFile listFile;
     if (!listFile.Create(CTransferListFile::kProgramPrefix))
-        return -5;
+        return TransferCode::NoListFile;
 
     std::vector<TransferFile> entries;
     bool calls = true;
@@ -251,19 +184,17 @@ int CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode m
     const std::filesystem::path programFolder =
         std::filesystem::path(m_branchFolder) / JexNativePath(m_programFolderName);
     const TransferPassList list = BuildTransferPassList(m_direction, m_target->line, mode, entries, programFolder);
-    for (const std::string& message : list.notFound) {
-        CJexMsgBox::Beep();
-        CJexMsgBox::Error(m_owner, JexToDisplay(message));
-    }
+    for (const std::string& message : list.notFound)
+        outcome.messages.push_back({message, true});
     if (list.error) {
         // A name or path that would break its line: nothing of this pass is handed over.
-        CJexMsgBox::Error(m_owner, JexToDisplay(*list.error));
-        return -5;
+        outcome.messages.push_back({*list.error});
+        return TransferCode::NoListFile;
     }
     if (!listFile.WriteAndClose(list.text))
-        return -5;
+        return TransferCode::NoListFile;
     if (!calls)
-        return 0;  // every file of the list is a data file: the data pass moves them all
+        return TransferCode::Ok;  // every file of the list is a data file: the data pass moves them all
 
     const std::filesystem::path profilePath = std::filesystem::path(m_branchFolder) / (m_ecrModel + ".ini");
     const std::string command = TransferCommand(listFile.Path(), *m_target, TransferEcrNumber(*m_target),
@@ -272,19 +203,19 @@ int CEcrTransfer::Execute(const std::vector<TransferFile>& files, TransferMode m
     ++m_libraryCalls;
     listFile.Remove();
     library.Release();
-    m_lastMessage = call.stopped ? std::string() : call.message;
+    outcome.reason = call.stopped ? std::string() : call.message;
     Log(profilePath.string(), m_branchFolder, list.text, false, TransferEcrNumber(*m_target), call.answer,
-        call.stopped);
+        call.stopped, outcome.reason);
     // Icons of files that arrived, or of files the library replaced before it failed, change.
     if (call.answer == 0 || m_direction == TransferDirection::Receive)
         JexBroadcastMessage(QString::fromLatin1(kPgmIconMessage));
     if (call.stopped)
-        return 8;
-    return call.answer == 0 ? 0 : 6;
+        return TransferCode::Cancelled;
+    return call.answer == 0 ? TransferCode::Ok : TransferCode::Failed;
 }
 
 void CEcrTransfer::Log(const std::string& profilePath, const std::string& branchFolder, const std::string& listText,
-                       bool journal, std::int32_t ecr, int answer, bool cancelled) const
+                       bool journal, std::int32_t ecr, int answer, bool cancelled, const std::string& reason) const
 {
     std::string stored;
     CCtrlCmn().GetIniFileString(profilePath, "SYSTEM", "LOG", stored);
@@ -302,44 +233,42 @@ void CEcrTransfer::Log(const std::string& profilePath, const std::string& branch
     entry.files = TransferLogFiles(listText);
     entry.answer = answer;
     entry.cancelled = cancelled;
-    entry.message = cancelled ? std::string() : m_lastMessage;
+    entry.message = cancelled ? std::string() : reason;
     std::string message;
     if (!AppendTransferLog(path, TransferLogLine(entry), message))
         std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files)
+TransferOutcome CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files)
 {
     m_target = &target;
-    m_lastMessage.clear();
-    if (!m_profile.ProfileExist()) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("INI cannot be found."));
-        return kJournalNoProfile;
-    }
+    TransferOutcome outcome;
+    const auto fail = [&outcome](TransferCode code, std::string message) {
+        outcome.code = code;
+        if (!message.empty())
+            outcome.messages.push_back({std::move(message)});
+        return outcome;
+    };
+    if (!m_profile.ProfileExist())
+        return fail(TransferCode::NoProfile, "INI cannot be found.");
     m_direction = TransferDirection::Receive;
-    CNetlinkLibrary library;
-    if (!library.Loaded()) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("Netlink.DLL loading failed."));
-        return kJournalNotLoaded;
-    }
-    const InitNetlinkEntry entry = library.Entry();
-    if (!entry) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("InitNETLINK No Entry"));
-        return kJournalNotLoaded;
-    }
+    CJexOutsideLibrary library(kLibraryFile);
+    if (!library.Loaded())
+        return fail(TransferCode::NotLoaded, "Netlink.DLL loading failed.");
+    const auto entry = library.Entry<InitNetlinkEntry>("InitNETLINK");
+    if (!entry)
+        return fail(TransferCode::NoEntry, "InitNETLINK No Entry");
     CTransferListFile listFile;
     if (!listFile.Create(CTransferListFile::kJournalPrefix))
-        return kJournalNoListFile;
+        return fail(TransferCode::NoListFile, {});
 
     std::string journalFolder;
     if (m_profileBranch.empty())
         CJexCtrlApi().GetActFolPath(DEFBS_ENV_FOLDER_EJ, journalFolder);
     else
         CJexCtrlApi().GetBrnFolPath(m_profileBranch, DEFBS_ENV_FOLDER_EJ, journalFolder);
-    if (journalFolder.empty()) {
-        CJexMsgBox::Error(m_owner, QStringLiteral("EJ folder not found."));
-        return kJournalNoProfile;
-    }
+    if (journalFolder.empty())
+        return fail(TransferCode::NoProfile, "EJ folder not found.");
     // A branch's first collection: its journal folder may not be there yet.
     std::error_code error;
     std::filesystem::create_directories(journalFolder, error);
@@ -348,14 +277,12 @@ int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector
     for (const TransferFile& file : TransferListEntries(files)) {
         std::string message;
         const auto line = JournalListLine(file.fileNo, journalFolder, message);
-        if (!line) {
-            CJexMsgBox::Error(m_owner, JexToDisplay(message));
-            return kJournalNoListFile;
-        }
+        if (!line)
+            return fail(TransferCode::NoListFile, message);
         text += *line;
     }
     if (!listFile.WriteAndClose(text))
-        return kJournalNoListFile;
+        return fail(TransferCode::NoListFile, {});
 
     std::string profilePath;
     m_profile.MakeECRInfoPath(m_profileBranch, profilePath);
@@ -364,11 +291,13 @@ int CEcrTransfer::ReceiveJournal(const TransferTarget& target, const std::vector
     ++m_libraryCalls;
     library.Release();
     listFile.Remove();
-    m_lastMessage = call.stopped ? std::string() : call.message;
+    outcome.reason = call.stopped ? std::string() : call.message;
     const bool network = target.line == kTransferLineInline || target.line == kTransferLineFtp;
     Log(profilePath, std::filesystem::path(profilePath).parent_path().string(), text, true,
-        network ? target.terminal : 1, call.answer, call.stopped);
+        network ? target.terminal : 1, call.answer, call.stopped, outcome.reason);
     if (call.stopped)
-        return kJournalCancelled;
-    return call.answer == 0 ? 0 : static_cast<int>(kJournalFailed);
+        outcome.code = TransferCode::Cancelled;
+    else if (call.answer != 0)
+        outcome.code = TransferCode::Failed;
+    return outcome;
 }

@@ -8,13 +8,15 @@
 // runs on the calling (user-interface) thread.
 //
 // What is written to the list file and the command is built by EcrTransferPlan; this class
-// decides what to move, checks the profile and shows the messages. The library's own reason for
-// a failure is kept for the caller's box (LastMessage), and every pass that reached the library
-// is appended to the branch's transfer log (TransferLog.h).
+// decides what to move and checks the profile. It shows nothing: each transfer returns its
+// outcome (TransferOutcome.h), with the messages for the operator and the library's own reason
+// for a failure, and the dialog or the batch worker decides what to do with it. Every pass that
+// reached the library is appended to the branch's transfer log (TransferLog.h).
 
 #include "CCutilProfile.h"
 #include "EcrTransferPlan.h"
 #include "JexTypes.h"
+#include "TransferOutcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,26 +27,7 @@ class QWidget;
 
 class CEcrTransfer {
 public:
-    // Results of Send and Receive.
-    enum : int {
-        kOk = 0,
-        kNoProfile = -1,       // "INI cannot be found."
-        kNoBranch = -3,        // the branch record cannot be read (no message)
-        kNotLoaded = 2,        // "NETLINK.DLL loading failed."
-        kNoListFile = 5,       // the list file could not be written
-        kLibraryFailed = -6,   // the library reported a failure, or its entry is missing
-        kCancelled = kTransferCancelled,  // the operator stopped it (no message)
-    };
-    // Results of ReceiveJournal.
-    enum : int {
-        kJournalNoProfile = -1,   // "INI cannot be found." (also "EJ folder not found.")
-        kJournalNotLoaded = -2,   // "Netlink.DLL loading failed." or "InitNETLINK No Entry"
-        kJournalNoListFile = -7,
-        kJournalFailed = -6,
-        kJournalCancelled = kTransferCancelled,
-    };
-
-    // Messages are shown over `owner` (none: no owner window).
+    // The progress window of a library call is shown over `owner` (none: no owner window).
     explicit CEcrTransfer(QWidget* owner = nullptr);
     // Works on the named branch instead of the current one: its profile is checked and takes the
     // line and ECR number, and its journal folder takes journals. The dialogs work on the current
@@ -55,17 +38,13 @@ public:
 
     // Program files, numbers of a list that ends at the first file number 0 (a list without
     // that entry ends with the vector).
-    int Receive(const TransferTarget& target, const std::vector<TransferFile>& files);
-    int Send(const TransferTarget& target, const std::vector<TransferFile>& files);
+    [[nodiscard]] TransferOutcome Receive(const TransferTarget& target, const std::vector<TransferFile>& files);
+    [[nodiscard]] TransferOutcome Send(const TransferTarget& target, const std::vector<TransferFile>& files);
     // Journal files "FILE%04dP.DAT" of the current branch's journal folder.
-    int ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files);
+    [[nodiscard]] TransferOutcome ReceiveJournal(const TransferTarget& target, const std::vector<TransferFile>& files);
 
     // How many times the library was called by this object (0, 1 or 2 per transfer).
     int LibraryCalls() const { return m_libraryCalls; }
-    // Why the last transfer failed, in the library's own words (one line per problem); empty
-    // after a success or when the library gave no reason.
-    const std::string& LastMessage() const { return m_lastMessage; }
-
     // The communication library is looked for in the program folder, then on the system's
     // search path. A full path set here is the only place looked at instead; empty (the
     // default) goes back to the usual places. Tests point it at a library of their own.
@@ -76,14 +55,15 @@ public:
     static constexpr const char* kPgmIconMessage = "JEXW PGMICON";
 
 private:
-    int Transfer(const TransferTarget& target, const std::vector<TransferFile>& files, TransferDirection direction);
-    // One library call over `files` in `mode`: 0, -2 not loaded, 6 entry missing or failure,
-    // -5 list file, 8 stopped by the operator. In text mode the entries that belong to the data
-    // pass are left out and returned in `dataPass`.
-    int Execute(const std::vector<TransferFile>& files, TransferMode mode, std::vector<TransferFile>* dataPass);
+    TransferOutcome Transfer(const TransferTarget& target, const std::vector<TransferFile>& files,
+                             TransferDirection direction);
+    // One library call over `files` in `mode`; its messages are added to `outcome`. In text mode
+    // the entries that belong to the data pass are left out and returned in `dataPass`.
+    TransferCode Execute(const std::vector<TransferFile>& files, TransferMode mode, std::vector<TransferFile>* dataPass,
+                         TransferOutcome& outcome);
     // Appends one pass to the branch's transfer log (the profile at `profilePath`).
     void Log(const std::string& profilePath, const std::string& branchFolder, const std::string& listText,
-             bool journal, std::int32_t ecr, int answer, bool cancelled) const;
+             bool journal, std::int32_t ecr, int answer, bool cancelled, const std::string& reason) const;
 
     QWidget* m_owner = nullptr;
     std::string m_branchName;
@@ -96,5 +76,4 @@ private:
     CWordArray m_dataFiles;
     TransferDirection m_direction = TransferDirection::Send;
     int m_libraryCalls = 0;
-    std::string m_lastMessage;
 };

@@ -262,11 +262,13 @@ void CJexPgcf::OnBnClickedOk()
     }
     const TransferTarget target = PgcfTarget();
     CEcrTransfer transfer(this);
-    const int result = m_direction == kPgcfToBranch ? transfer.Receive(target, *files) : transfer.Send(target, *files);
-    if (result == CEcrTransfer::kCancelled)
+    const TransferOutcome transferred =
+        m_direction == kPgcfToBranch ? transfer.Receive(target, *files) : transfer.Send(target, *files);
+    ShowTransferMessages(this, transferred);
+    if (transferred.code == TransferCode::Cancelled)
         return;  // stopped by the operator: the rows stay for another attempt
-    if (result != CEcrTransfer::kOk) {
-        CJexMsgBox::ErrorWithDetail(this, Display(kPgcfMsgCommError), JexToDisplay(transfer.LastMessage()));
+    if (!transferred.Succeeded()) {
+        CJexMsgBox::ErrorWithDetail(this, Display(kPgcfMsgCommError), JexToDisplay(transferred.reason));
         return;
     }
     accept();

@@ -366,15 +366,17 @@ void CJexPgco::OnBnClickedButtonExe()
         line = *request.line;
     if (request.terminal)
         terminal = *request.terminal;
-    int result = request.result;
+    PgcoOutcome outcome = PgcoResultOutcome(request.result);
     std::string reason;
     if (request.run) {
         CEcrTransfer transfer(this);
-        result = request.direction == TransferDirection::Receive ? transfer.Receive(request.target, request.files)
-                                                                  : transfer.Send(request.target, request.files);
-        reason = transfer.LastMessage();
+        const TransferOutcome transferred = request.direction == TransferDirection::Receive
+                                                ? transfer.Receive(request.target, request.files)
+                                                : transfer.Send(request.target, request.files);
+        ShowTransferMessages(this, transferred);
+        outcome = PgcoResultOutcome(transferred);
+        reason = transferred.reason;
     }
-    const PgcoOutcome outcome = PgcoResultOutcome(result);
     for (const std::string& text : outcome.warnings)
         CJexMsgBox::Warning(this, JexToDisplay(text));
     for (const std::string& text : outcome.errors)

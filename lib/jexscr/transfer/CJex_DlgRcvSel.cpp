@@ -149,7 +149,7 @@ RcvSelLine CJex_DlgRcvSel::CheckedLine() const
 void CJex_DlgRcvSel::OnBnClickedRcvselOk()
 {
     const RcvSelOk ok = m_rules.PlanOk(CheckedLine(), branchName);
-    int result = CRcvSelRules::kNoLineResult;
+    std::vector<RcvSelMessage> messages = CRcvSelRules::ResultMessages(CRcvSelRules::kNoLineResult);
     std::string reason;
     switch (ok.action) {
     case RcvSelOk::Action::NotSelectTerm:
@@ -157,21 +157,23 @@ void CJex_DlgRcvSel::OnBnClickedRcvselOk()
         return;
     case RcvSelOk::Action::Receive: {
         CEcrTransfer transfer(this);
-        result = transfer.ReceiveJournal(ok.target, m_rules.Files());
-        reason = transfer.LastMessage();
+        const TransferOutcome transferred = transfer.ReceiveJournal(ok.target, m_rules.Files());
+        ShowTransferMessages(this, transferred);
+        reason = transferred.reason;
         line = ok.line;
         if (ok.setsTerminal)
             terminal = ok.terminal;
+        if (transferred.Succeeded()) {
+            done(QDialog::Accepted);
+            return;
+        }
+        messages = CRcvSelRules::ResultMessages(transferred);
         break;
     }
     case RcvSelOk::Action::NoLine:
         break;
     }
-    if (result == 0) {
-        done(QDialog::Accepted);
-        return;
-    }
-    for (const RcvSelMessage& message : CRcvSelRules::ResultMessages(result)) {
+    for (const RcvSelMessage& message : messages) {
         if (message.error)
             CJexMsgBox::ErrorWithDetail(this, JexToDisplay(message.text), JexToDisplay(reason));
         else

@@ -258,6 +258,16 @@ PgcoOutcome PgcoResultOutcome(int result)
     return outcome;
 }
 
+PgcoOutcome PgcoResultOutcome(const TransferOutcome& transferred)
+{
+    PgcoOutcome outcome;
+    if (transferred.code == TransferCode::Ok)
+        outcome.endDialog = true;
+    else if (transferred.code != TransferCode::Cancelled)
+        outcome.errors.emplace_back(CPgcoRules::kMsgCommunicationError);
+    return outcome;
+}
+
 // ---- texts ------------------------------------------------------------------------------------
 
 std::optional<int> PgcoCommandFileNo(std::string_view command)

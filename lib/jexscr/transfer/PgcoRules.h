@@ -9,6 +9,7 @@
 #include "EcrFileRecords.h"
 #include "EcrTransferPlan.h"
 #include "TransferLineRules.h"
+#include "TransferOutcome.h"
 
 #include <cstdint>
 #include <optional>
@@ -159,8 +160,10 @@ std::string PgcoFileNoText(std::uint16_t fileNo);
 // "Delete(&D)": takes one entry of the selection out for each number, first match first.
 void PgcoDeleteFiles(PgcoFileList& selection, const std::vector<std::uint16_t>& numbers);
 
-// What the dialog shows after a transfer with this result.
+// What the dialog shows when "OK" ends without a transfer, with the request's result.
 PgcoOutcome PgcoResultOutcome(int result);
+// What the dialog shows after the engine's messages of a transfer.
+PgcoOutcome PgcoResultOutcome(const TransferOutcome& transferred);
 
 // ---- "Select Files" -----------------------------------------------------------------------
 

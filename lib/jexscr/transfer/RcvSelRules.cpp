@@ -125,6 +125,13 @@ std::vector<RcvSelMessage> CRcvSelRules::ResultMessages(int result)
     return messages;
 }
 
+std::vector<RcvSelMessage> CRcvSelRules::ResultMessages(const TransferOutcome& transferred)
+{
+    if (transferred.code == TransferCode::Ok || transferred.code == TransferCode::Cancelled)
+        return {};
+    return {{true, std::string(kMsgCommunicationError)}};
+}
+
 std::string CRcvSelRules::UnknownErrorText(unsigned value)
 {
     return "UnKnown Error value=" + std::to_string(value);

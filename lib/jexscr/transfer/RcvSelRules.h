@@ -7,6 +7,7 @@
 #include "BaseDefinitionRecords.h"
 #include "EcrTransferPlan.h"
 #include "TransferLineRules.h"
+#include "TransferOutcome.h"
 
 #include <cstdint>
 #include <string>
@@ -104,6 +105,7 @@ public:
     RcvSelOk PlanOk(RcvSelLine checked, const std::string& branchName) const;
     // The boxes that follow a receive result (none for success), in the order shown.
     static std::vector<RcvSelMessage> ResultMessages(int result);
+    static std::vector<RcvSelMessage> ResultMessages(const TransferOutcome& transferred);
     static std::string UnknownErrorText(unsigned value);
 
 private:

@@ -1,5 +1,9 @@
 #include "TransferDialogParts.h"
 
+#include "CJexMsgBox.h"
+#include "JexDisplayText.h"
+#include "TransferOutcome.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -42,4 +46,13 @@ bool TransferSwallowEnter(QKeyEvent* event)
         return false;
     event->accept();
     return true;
+}
+
+void ShowTransferMessages(QWidget* owner, const TransferOutcome& outcome)
+{
+    for (const TransferMessage& message : outcome.messages) {
+        if (message.fileLeftOut)
+            CJexMsgBox::Beep();
+        CJexMsgBox::Error(owner, JexToDisplay(message.text));
+    }
 }

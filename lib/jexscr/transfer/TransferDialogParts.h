@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the transfer dialogs build their controls from. Internal to the screens library.
 
+struct TransferOutcome;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -18,3 +19,7 @@ void TransferUncheck(QRadioButton* button);
 // True, with the event taken, for Enter or Return: the dialog's keyPressEvent then stops there,
 // so that a transfer starts from "OK" only and the dialog does not end by that key.
 bool TransferSwallowEnter(QKeyEvent* event);
+
+// The engine's messages of one transfer, each in an error box over `owner` in the order they
+// arose; a file that was left out is announced with a beep first.
+void ShowTransferMessages(QWidget* owner, const TransferOutcome& outcome);

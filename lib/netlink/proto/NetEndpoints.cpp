@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -144,24 +143,6 @@ int ListenTcp(const std::string& address, std::uint16_t port, std::uint16_t& bou
     boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
                                             : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
     return fd;
-}
-
-bool SerialDevicePath(std::string_view port, std::string& device) {
-    device.clear();
-    if (!port.empty() && port.front() == '/') {
-        device = port;
-        return true;
-    }
-    std::string_view digits = port;
-    if (digits.size() > 3 && (digits[0] == 'C' || digits[0] == 'c') && (digits[1] == 'O' || digits[1] == 'o') &&
-        (digits[2] == 'M' || digits[2] == 'm'))
-        digits.remove_prefix(3);
-    unsigned number = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || number < 1 || number > 256)
-        return false;
-    device = "/dev/ttyS" + std::to_string(number - 1);
-    return true;
 }
 
 int OpenSerial(const std::string& device, std::uint32_t baudRate, std::string& message) {

@@ -24,9 +24,6 @@ int ConnectTcp(const std::string& address, std::uint16_t port, Deadline deadline
 int ListenTcp(const std::string& address, std::uint16_t port, std::uint16_t& boundPort, std::string& message);
 void SetNoDelay(int fd);
 
-// The device of a port setting: "COMn" or a bare "n" is /dev/ttyS<n-1>; an absolute path is
-// used as it stands. False for anything else (an empty or zero setting among them).
-bool SerialDevicePath(std::string_view port, std::string& device);
 // Opens the device raw, 8 data bits, no parity, one stop bit, no flow control.
 int OpenSerial(const std::string& device, std::uint32_t baudRate, std::string& message);
 

@@ -186,22 +186,6 @@ TEST(NetItems, EcrSideNamesThatLeaveTheirFolderAreRefused) {
     }
 }
 
-TEST(NetEndpoints, SerialPortSettings) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"COM1", "/dev/ttyS0"}, {"com3", "/dev/ttyS2"}, {"1", "/dev/ttyS0"},      {"12", "/dev/ttyS11"},
-        {"/dev/pts/7", "/dev/pts/7"}, {"0", nullptr},   {"", nullptr},             {"COM", nullptr},
-        {"COM0", nullptr},       {"ttyS0", nullptr},    {"../dev/ttyS0", nullptr}, {"COM1x", nullptr},
-    };
-    for (const auto& [setting, device] : cases) {
-        SCOPED_TRACE(setting);
-        std::string path;
-        EXPECT_EQ(netproto::SerialDevicePath(setting, path), device != nullptr);
-        if (device) {
-            EXPECT_EQ(path, device);
-        }
-    }
-}
-
 TEST(NetFrame, RoundTripAndDamage) {
     const std::string text = "FILE001P.TXT";
     const auto bytes = netproto::EncodeFrame(netproto::FrameType::Put, 77,
