@@ -27,6 +27,9 @@ packages=(
   # Sound conversion: playback through Qt Multimedia and its GStreamer back-end (without both
   # plugin sets the player can crash on any file).
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # The benchmark scripts time the suite beside the tools a user could pick instead: ImageMagick
+  # (logo and touch keys), vim (opening a large file), GNU parallel (many ECRs), bc for their sums.
+  imagemagick vim parallel bc
 )
 
 missing=()

@@ -112,6 +112,11 @@ bool ConvWriteFile(const std::string& path, std::string_view bytes)
     return JexReplaceFile(path, bytes);
 }
 
+bool ConvWriteWorkFile(const std::string& path, std::string_view bytes)
+{
+    return JexReplaceFile(path, bytes, JexFileDurability::WorkCopy);
+}
+
 bool ConvSamePath(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

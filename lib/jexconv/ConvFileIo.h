@@ -18,5 +18,7 @@ bool ConvReadHead(const std::string& path, std::size_t count, std::string& bytes
 std::int64_t ConvFileLength(const std::string& path);
 bool ConvFileExists(const std::string& path);
 [[nodiscard]] bool ConvWriteFile(const std::string& path, std::string_view bytes);
+// A working copy of one run: replaced whole as above, but not flushed to the disk.
+[[nodiscard]] bool ConvWriteWorkFile(const std::string& path, std::string_view bytes);
 // Whether two paths name the same file, ignoring the letter case.
 bool ConvSamePath(std::string_view a, std::string_view b);

@@ -20,6 +20,9 @@ struct ConvFolders {
     std::string ProgramFile(int fileNo) const;
     std::string WorkFile(const std::string& name) const;
     std::string KindFile(const std::string& name) const;
+    // The console converter keeps no kind folder: it names its own work folder for both, and a
+    // copy there is a working copy, not one kept for the operator.
+    bool KindIsWork() const { return kindDir == workDir; }
 };
 
 // The current branch and model and the folder paths of the given kind (nothing is created);

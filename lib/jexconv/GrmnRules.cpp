@@ -154,7 +154,8 @@ std::string CGrmnRules::AddFiles(const std::vector<std::string>& paths)
             continue;
         if (InsertSlot(name, listFull)) {
             m_holdsFiles = true;
-            (void)UTBmjex::CopyWorkFile(path, m_folders.KindFile(name));
+            if (!m_folders.KindIsWork())
+                (void)UTBmjex::CopyKeptFile(path, m_folders.KindFile(name));
         } else {
             ++overCapacity;
         }

@@ -77,7 +77,7 @@ std::string CSdmnRules::AddFiles(const std::vector<std::string>& paths, bool kee
             const std::string kept = m_folders.KindFile(name);
             bool ok = true;
             if (!ConvSamePath(path, kept)) {
-                ok = UTBmjex::CopyWorkFile(path, kept);
+                ok = m_folders.KindIsWork() ? UTBmjex::CopyWorkFile(path, kept) : UTBmjex::CopyKeptFile(path, kept);
                 source = kept;
             }
             if (ok && size > limit) {

@@ -49,6 +49,14 @@ bool UTBmjex::CopyWorkFile(const std::string& source, const std::string& destina
     if (ConvSamePath(source, destination))
         return true;
     std::string bytes;
+    return ConvReadFile(source, bytes) && ConvWriteWorkFile(destination, bytes);
+}
+
+bool UTBmjex::CopyKeptFile(const std::string& source, const std::string& destination)
+{
+    if (ConvSamePath(source, destination))
+        return true;
+    std::string bytes;
     return ConvReadFile(source, bytes) && ConvWriteFile(destination, bytes);
 }
 

@@ -26,8 +26,10 @@ public:
     const BmpHeaders& LastHeaders() const { return m_headers; }
 
     // True at once when both paths name the same file; otherwise the destination is replaced
-    // by a copy of the source.
+    // by a copy of the source. A working copy lives only as long as its run and is not flushed
+    // to the disk; a kept copy (the kind folder's) is.
     static bool CopyWorkFile(const std::string& source, const std::string& destination);
+    static bool CopyKeptFile(const std::string& source, const std::string& destination);
     // Creates the folder, or empties it of files (sub-folders stay).
     static void ClearWorkFol(const std::string& folder);
 

@@ -163,7 +163,8 @@ bool JexReplaceFileWith(const std::string& path, const JexFileWriter& writer, co
         const timespec times[2] = {options.accessTime.value_or(omit), options.modifyTime.value_or(omit)};
         ok = ::futimens(fd, times) == 0;
     }
-    ok = ok && ::fchmod(fd, mode) == 0 && calls.fsync(fd) == 0;
+    const bool flush = options.durability == JexFileDurability::Flushed;
+    ok = ok && ::fchmod(fd, mode) == 0 && (!flush || calls.fsync(fd) == 0);
     int error = errno;
     if (calls.close(fd) != 0 && ok) {
         ok = false;
@@ -178,6 +179,9 @@ bool JexReplaceFileWith(const std::string& path, const JexFileWriter& writer, co
         errno = error;
         return false;
     }
+    if (options.durability != JexFileDurability::Flushed)
+        return true;
+    // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)calls.fsync(dir);

@@ -24,7 +24,13 @@
 
 #include <sys/types.h>
 
+// Whether the new file must have reached the disk when the call returns. A throw-away working
+// copy, gone with its run, is still renamed into place whole but is not flushed: a flush costs
+// more than the copy itself, and a power cut loses nothing the run's own output needs.
+enum class JexFileDurability { Flushed, WorkCopy };
+
 struct JexReplaceOptions {
+    JexFileDurability durability = JexFileDurability::Flushed;
     // The new file's permission bits instead of the rule above (a copy takes its source's).
     std::optional<mode_t> mode;
     // Access and modification times for the new file (a copy keeps its source's).
@@ -35,6 +41,12 @@ struct JexReplaceOptions {
 // Replaces (or creates) the file at path with the bytes. On false errno says why.
 [[nodiscard]] bool JexReplaceFile(const std::string& path, std::string_view bytes,
                                   const JexReplaceOptions& options = {});
+[[nodiscard]] inline bool JexReplaceFile(const std::string& path, std::string_view bytes, JexFileDurability durability)
+{
+    JexReplaceOptions options;
+    options.durability = durability;
+    return JexReplaceFile(path, bytes, options);
+}
 
 // The same with the bytes written by writer into the temporary file's descriptor; writer returns
 // false (errno set) when it could not write them all.

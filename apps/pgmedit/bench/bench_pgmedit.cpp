@@ -4,7 +4,9 @@
 //    twice reading the file's bytes into memory;
 //  - the heap holds less than 1.5 times the file's size once the document is open;
 //  - drawing one screen of rows costs the same at record 1 and at record 199 000 (within 1.2);
-//  - a search through every record's field costs at most three times one memmem over the file.
+//  - a search through every record's field, down and up, for a text that every record holds in
+//    other fields but none in the searched one, costs at most twice one memmem over the file (a
+//    text found nowhere would time little more than that one memmem).
 //
 // Usage: bench_pgmedit [Google Benchmark flags]
 
@@ -117,13 +119,44 @@ void BM_Memmem(benchmark::State& state)
         benchmark::DoNotOptimize(::memmem(bytes.data(), bytes.size(), kText, sizeof kText - 1));
 }
 
+// In every record, in other fields than the description: each record stops the search once.
+constexpr char kOtherFieldsText[] = "0000000000";
+
+// The searches time what they say only when every record holds the text outside the field.
+bool EveryRecordHoldsTextElsewhere(const CTxtDoc& doc)
+{
+    std::string value;
+    for (std::size_t r = 0; r < doc.GetRecordCount(); ++r) {
+        bool held = false;
+        for (int f = 0; f < doc.GetFieldCount() && !held; ++f) {
+            if (f == kDescription)
+                continue;
+            doc.GetField(r, f, value);
+            held = value.find(kOtherFieldsText) != std::string::npos;
+        }
+        if (!held)
+            return false;
+    }
+    return true;
+}
+
 void BM_FindAllRecords(benchmark::State& state)
 {
     const auto doc = OpenDoc(g_files[state.range(0)]);
     for (auto _ : state) {
-        const auto found = doc->Find(0, kDescription, "NOT IN ANY PLU", false);
+        const auto found = doc->Find(0, kDescription, kOtherFieldsText, false);
         if (found)
-            state.SkipWithError("found a text that is not there");
+            state.SkipWithError("found a text that is not in the field");
+    }
+}
+
+void BM_FindAllRecordsUp(benchmark::State& state)
+{
+    const auto doc = OpenDoc(g_files[state.range(0)]);
+    for (auto _ : state) {
+        const auto found = doc->Find(doc->GetRecordCount(), kDescription, kOtherFieldsText, true);
+        if (found)
+            state.SkipWithError("found a text that is not in the field");
     }
 }
 
@@ -146,6 +179,7 @@ BENCHMARK(BM_ReadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindAllRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindAllRecordsUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawScreen)->Arg(0)->Arg(198999)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -167,17 +201,26 @@ int main(int argc, char** argv)
         const std::size_t before = JexBenchHeapLive();
         JexBenchHeapResetPeak();
         const auto doc = OpenDoc(file);
-        const double peak = double(JexBenchHeapPeak() - before) / double(file.size);
+        const std::size_t peakBytes = JexBenchHeapPeak() - before;
+        const double peak = double(peakBytes) / double(file.size);
         const double held = double(JexBenchHeapLive() - before) / double(file.size);
-        std::printf("%s: %zu bytes, %zu records; heap while opening %.3f x file, held open %.3f x file "
-                    "(limit 1.50) %s\n",
-                    file.path.c_str(), file.size, doc->GetRecordCount(), peak, held, peak < 1.5 ? "ok" : "OVER");
-        failed += peak < 1.5 ? 0 : 1;
+        std::printf("%s: %zu bytes, %zu records; heap while opening %.3f x file, held open %.3f x file\n",
+                    file.path.c_str(), file.size, doc->GetRecordCount(), peak, held);
+        const std::string records = std::to_string(doc->GetRecordCount());
+        if (!JexBenchReport("heap while opening " + records + " records", "file size", peak, 1.5,
+                            std::to_string(peakBytes) + " B", std::to_string(file.size) + " B"))
+            ++failed;
+        if (!EveryRecordHoldsTextElsewhere(*doc)) {
+            std::fprintf(stderr, "bench_pgmedit: a record of %s lacks \"%s\" in its other fields\n", file.path.c_str(),
+                         kOtherFieldsText);
+            return 2;
+        }
     }
 
     for (const char* size : {"/0", "/1"}) {
         JexBenchRatio(std::string("BM_OpenDocument") + size, std::string("BM_ReadFile") + size, 2.0);
-        JexBenchRatio(std::string("BM_FindAllRecords") + size, std::string("BM_Memmem") + size, 3.0);
+        JexBenchRatio(std::string("BM_FindAllRecords") + size, std::string("BM_Memmem") + size, 2.0);
+        JexBenchRatio(std::string("BM_FindAllRecordsUp") + size, std::string("BM_Memmem") + size, 2.0);
     }
     JexBenchRatio("BM_DrawScreen/198999", "BM_DrawScreen/0", 1.2);
     const int rc = JexBenchMain(argc, argv);

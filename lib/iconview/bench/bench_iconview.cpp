@@ -91,8 +91,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    JexBenchRatio("BM_Relayout/1000", "BM_Relayout/10", 2.0);
+    JexBenchRatio("BM_Relayout/1000", "BM_Relayout/10", 1.6);
     // A rebuild makes 1000 new icons: reported, with a looser limit.
-    JexBenchRatio("BM_Rebuild/1000", "BM_Rebuild/10", 20.0);
+    JexBenchRatio("BM_Rebuild/1000", "BM_Rebuild/10", 6.0);
     return JexBenchMain(argc, argv);
 }

@@ -97,7 +97,7 @@ BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     MakeWorkFolder();
-    JexBenchRatio("BM_ConvertTouchKeys", "BM_PlainCopies", 3.0);
+    JexBenchRatio("BM_ConvertTouchKeys", "BM_PlainCopies", 1.7);
     const int rc = JexBenchMain(argc, argv);
     std::error_code ec;
     std::filesystem::remove_all(g_folder, ec);

@@ -134,9 +134,9 @@ int main(int argc, char** argv)
 {
     MakeInstallation();
     // One replacement of the file instead of 96.
-    JexBenchRatio("BM_SetBrnCnctInfo", "BM_CnctWriteKeyByKey", 0.2);
+    JexBenchRatio("BM_SetBrnCnctInfo", "BM_CnctWriteKeyByKey", 0.05);
     // One load of the profile instead of 96 reads.
-    JexBenchRatio("BM_GetBrnCnctInfo", "BM_CnctReadKeyByKey", 0.7);
+    JexBenchRatio("BM_GetBrnCnctInfo", "BM_CnctReadKeyByKey", 0.4);
     const int rc = JexBenchMain(argc, argv);
     std::filesystem::current_path("/");
     std::error_code ec;

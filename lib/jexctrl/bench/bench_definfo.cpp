@@ -133,9 +133,9 @@ int main(int argc, char** argv)
     // A snapshot parses the file once: it must cost less than asking the file key by key, and
     // far less for a long branch list.
     JexBenchRatio("BM_ScreensFromSnapshot", "BM_ScreensFromFile", 1.0);
-    JexBenchRatio("BM_BranchesFromSnapshot", "BM_BranchesFromFile", 0.6);
-    // Every screen read from the file, against one bare read of it.
-    JexBenchRatio("BM_ScreensFromFile", "BM_BareRead", 400.0);
+    JexBenchRatio("BM_BranchesFromSnapshot", "BM_BranchesFromFile", 0.45);
+    // Every screen read from the file (14 parses of it), against one bare read of it.
+    JexBenchRatio("BM_ScreensFromFile", "BM_BareRead", 120.0);
     int rc = JexBenchMain(argc, argv);
     std::error_code ec;
     std::filesystem::remove_all(g_folder, ec);

@@ -107,7 +107,7 @@ int main(int argc, char** argv)
                     JexBenchHeapPeak() - before, JexBenchHeapPeak() - before - g_fileSize);
     }
 
-    JexBenchRatio("BM_LoadFile", "BM_ReadBytesOnly", 1.5);
+    JexBenchRatio("BM_LoadFile", "BM_ReadBytesOnly", 1.2);
     const int rc = JexBenchMain(argc, argv);
     std::filesystem::remove(g_path);
     return rc;

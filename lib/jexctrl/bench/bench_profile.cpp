@@ -88,7 +88,7 @@ BENCHMARK(BM_GetPGMField99);
 int main(int argc, char** argv)
 {
     MakeProfile();
-    JexBenchRatio("BM_GetPGMField99", "BM_ProfileLoad", 3.0);
+    JexBenchRatio("BM_GetPGMField99", "BM_ProfileLoad", 2.5);
     int rc = JexBenchMain(argc, argv);
     std::remove(g_path.c_str());
     ::rmdir(g_folder.c_str());

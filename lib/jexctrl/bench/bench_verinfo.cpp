@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--size-mb=", 10) == 0)
             megabytes = std::strtoul(argv[i] + 10, nullptr, 10);
     MakeFile(megabytes * 1024 * 1024);
-    JexBenchRatio("BM_GetContentsNoBlock", "BM_ReadInChunks", 4.0);
+    JexBenchRatio("BM_GetContentsNoBlock", "BM_ReadInChunks", 3.3);
     const int rc = JexBenchMain(argc, argv);
     std::filesystem::remove(g_path);
     return rc;

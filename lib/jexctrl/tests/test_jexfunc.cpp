@@ -257,31 +257,35 @@ TEST(JexReplaceFile, ModesAndLinks)
 }
 
 // A write that fails half way (the file size limit stands in for a full disk) and a folder that
-// is not there: false with the system's reason, the old file as it was, no temporary file left.
+// is not there: false with the system's reason, the old file as it was, no temporary file left;
+// for a working copy, which is not flushed, as much as for a file that is.
 TEST(JexReplaceFile, FailuresLeaveTheOldFile)
 {
-    TestDir dir;
-    ASSERT_TRUE(JexReplaceFile(dir / "keep.bin", "old bytes"));
-    {
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (const JexFileDurability durability : {JexFileDurability::Flushed, JexFileDurability::WorkCopy}) {
+        SCOPED_TRACE(durability == JexFileDurability::Flushed ? "flushed" : "work copy");
+        TestDir dir;
+        ASSERT_TRUE(JexReplaceFile(dir / "keep.bin", "old bytes", durability));
+        {
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit old {};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            errno = 0;
+            const bool written = JexReplaceFile(dir / "keep.bin", std::string(100000, 'n'), durability);
+            const int error = errno;
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, EFBIG);
+        }
         errno = 0;
-        const bool written = JexReplaceFile(dir / "keep.bin", std::string(100000, 'n'));
-        const int error = errno;
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(error, EFBIG);
+        EXPECT_FALSE(JexReplaceFile(dir / "missing/keep.bin", "new", durability));
+        EXPECT_EQ(errno, ENOENT);
+        EXPECT_EQ(TestDir::Read(dir / "keep.bin"), "old bytes");
+        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.bin"});
     }
-    errno = 0;
-    EXPECT_FALSE(JexReplaceFile(dir / "missing/keep.bin", "new"));
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(TestDir::Read(dir / "keep.bin"), "old bytes");
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.bin"});
 }
 
 // One rule for every writer of the suite: the whole-file replacement itself, the file copy and the

@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     MakeInstallations();
     // The rows also read the current branch and the date format and format every time; beyond
     // that they must cost what one snapshot of the list costs, not a parse per branch.
-    JexBenchRatio("BM_Rows", "BM_Snapshot", 2.0);
+    JexBenchRatio("BM_Rows", "BM_Snapshot", 1.6);
     // A damaged list still opens, at the price of one parse per branch.
-    JexBenchRatio("BM_RowsOfDamagedList", "BM_Snapshot", 40.0);
+    JexBenchRatio("BM_RowsOfDamagedList", "BM_Snapshot", 25.0);
     const int rc = JexBenchMain(argc, argv);
     std::error_code ec;
     std::filesystem::remove_all(g_folder, ec);

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Sending 200 files of 64 KiB over the FTP line to a local pyftpdlib server, against curl
-# uploading the same files to the same server in one process (one connection), with the same
-# FTP choices as the library (PASV, no folder changes). Best of NETBENCH_RUNS runs each: the
-# curl program now and then waits a whole second before a data connection, and the best run
-# is the one without such waits. Target: the library takes at most 1.5 times curl's time.
+# Sending 200 files of 64 KiB over the FTP line to a local pyftpdlib server, against Python's
+# ftplib storing the same files on the same server in one session (passive mode, no folder
+# changes, as the library does), NETBENCH_RUNS runs each (min / median / max printed; the medians
+# make the ratio). Target: the library takes at most 1.2 times ftplib's time. A baseline whose
+# slowest run takes more than twice its fastest fails the run: the machine, not the work, was
+# measured.
 # Usage: bench_ftp.sh [build folder]
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/bench_common.sh"
+. "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/bench/common.sh"
 
 mkdir -p "$work/pgm" "$work/ftp"
 names=()
@@ -24,25 +24,39 @@ pids+=($!)
 wait_port "$port"
 printf '[TCP/IP]\r\nECR01=127.0.0.1\r\nFTPPORT01=%s\r\n[TCP_IP]\r\nECR01=ON,Till 1,user,pass\r\n' "$port" > "$work/MZ4150.ini"
 
-glob=$(IFS=,; echo "${names[*]}")
-best_curl=999999
-best_ours=999999
+cat > "$work/ftplib_send.py" <<'PY'
+import ftplib, os, sys
+port, folder = int(sys.argv[1]), sys.argv[2]
+with ftplib.FTP() as ftp:
+    ftp.connect("127.0.0.1", port, timeout=30)
+    ftp.login("user", "pass")
+    ftp.set_pasv(True)
+    for name in sys.argv[3:]:
+        with open(os.path.join(folder, name), "rb") as f:
+            ftp.storbinary("STOR " + name, f)
+PY
+
+check() {
+  for name in "${names[@]}"; do
+    cmp -s "$work/pgm/$name" "$work/ftp/$name" || { echo "$1: $name differs on the server" >&2; exit 1; }
+  done
+}
+peer_times=()
+ours_times=()
 for _ in $(seq "$runs"); do
   rm -f "$work/ftp"/*
-  start=$(now)
-  (cd "$work/pgm" && curl -sS --disable-epsv --ftp-method nocwd --user user:pass -T "{$glob}" "ftp://127.0.0.1:$port/")
-  best_curl=$(min "$best_curl" "$(elapsed "$start" "$(now)")")
-  [ "$(ls "$work/ftp" | wc -l)" -eq 200 ] || { echo "curl did not upload all files" >&2; exit 1; }
+  t=$(time_of /usr/bin/python3 "$work/ftplib_send.py" "$port" "$work/pgm" "${names[@]}")
+  peer_times+=("$t")
+  check ftplib
 
   rm -f "$work/ftp"/*
-  start=$(now)
-  "$bin/netlink_call" "$lib" "\"$list\" -lf -d\"$work/MZ4150.ini\" -t1 -nuser -ppass -i" > /dev/null
-  best_ours=$(min "$best_ours" "$(elapsed "$start" "$(now)")")
-  for name in "${names[@]}"; do
-    cmp -s "$work/pgm/$name" "$work/ftp/$name" || { echo "$name differs on the server" >&2; exit 1; }
-  done
+  t=$(time_of "$bin/netlink_call" "$lib" "\"$list\" -lf -d\"$work/MZ4150.ini\" -t1 -nuser -ppass -i")
+  ours_times+=("$t")
+  check InitNETLINK
 done
-ratio=$(echo "$best_ours / $best_curl" | bc -l)
-printf 'FTP, 200 files of 64 KiB: curl %.3f s, InitNETLINK %.3f s, ratio %.2f (target <= 1.50)\n' \
-  "$best_curl" "$best_ours" "$ratio"
-(( $(echo "$ratio <= 1.5" | bc -l) ))
+echo "FTP, 200 files of 64 KiB, $runs runs (min / median / max s): ftplib $(stats "${peer_times[@]}"), InitNETLINK $(stats "${ours_times[@]}")"
+if ! stable 2 "${peer_times[@]}"; then
+  missing_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" 1.2 "ftplib's runs differ more than twofold: an unstable baseline"
+  exit 1
+fi
+ratio_line "FTP 200 x 64 KiB (InitNETLINK)" "python3 ftplib" "$(median "${ours_times[@]}")" "$(median "${peer_times[@]}")" 1.2

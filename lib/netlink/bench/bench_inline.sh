@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Moving one 50 MB file over the Inline line to the ECR simulator on loopback, against a plain
-# TCP copy of the same file with socat measured in the same run. Best of NETBENCH_RUNS runs
-# each. Target: the library's throughput is at least a third of the plain copy's.
+# TCP copy of the same file with socat measured in the same run, NETBENCH_RUNS runs each (min /
+# median / max printed; the medians make the ratio). Target: the library takes at most 1.5 times
+# socat's time (two thirds of its throughput; it moves the file faster than socat today).
 # Usage: bench_inline.sh [build folder]
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/bench_common.sh"
+BENCH_PEERS="socat"
+. "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/bench/common.sh"
 
 mkdir -p "$work/pgm" "$work/ecr" "$work/copy"
 file="$work/pgm/FILE020P.DAT"
@@ -18,8 +19,8 @@ pids+=($SIM_PID)
 read -r -u "${SIM[0]}" ready
 sim_port="${ready##* }"
 
-best_copy=999999
-best_ours=999999
+copy_times=()
+ours_times=()
 for _ in $(seq "$runs"); do
   rm -f "$work/copy/out"
   port=$(free_port)
@@ -30,17 +31,13 @@ for _ in $(seq "$runs"); do
   start=$(now)
   socat -u "OPEN:$file" "TCP:127.0.0.1:$port"
   wait "$receiver"
-  best_copy=$(min "$best_copy" "$(elapsed "$start" "$(now)")")
+  copy_times+=("$(elapsed "$start" "$(now)")")
   cmp -s "$file" "$work/copy/out" || { echo "socat copy differs" >&2; exit 1; }
 
   rm -f "$work/ecr/FILE020P.DAT"
-  start=$(now)
-  JEX_NETLINK_INLINE_PORT="$sim_port" "$bin/netlink_call" "$lib" "\"$list\" -li -d\"$work/MZ4150.ini\" -t1 -i" > /dev/null
-  best_ours=$(min "$best_ours" "$(elapsed "$start" "$(now)")")
+  t=$(time_of env JEX_NETLINK_INLINE_PORT="$sim_port" "$bin/netlink_call" "$lib" "\"$list\" -li -d\"$work/MZ4150.ini\" -t1 -i")
+  ours_times+=("$t")
   cmp -s "$file" "$work/ecr/FILE020P.DAT" || { echo "the simulator's copy differs" >&2; exit 1; }
 done
-mb=50
-ratio=$(echo "$best_copy / $best_ours" | bc -l)
-printf 'Inline, one 50 MB file: socat copy %.3f s (%.0f MB/s), InitNETLINK %.3f s (%.0f MB/s), throughput ratio %.2f (target >= 0.33)\n' \
-  "$best_copy" "$(echo "$mb / $best_copy" | bc -l)" "$best_ours" "$(echo "$mb / $best_ours" | bc -l)" "$ratio"
-(( $(echo "$ratio >= 1/3" | bc -l) ))
+echo "Inline, one 50 MB file, $runs runs (min / median / max s): socat copy $(stats "${copy_times[@]}"), InitNETLINK $(stats "${ours_times[@]}")"
+ratio_line "inline 50 MB (InitNETLINK)" "socat TCP copy" "$(median "${ours_times[@]}")" "$(median "${copy_times[@]}")" 1.5

@@ -1,20 +1,12 @@
 #!/usr/bin/env bash
-# Operation log report of a 100 MB log against `wc -l` on the same file, in one run.
-# Usage: bench_oplog.sh path/to/RegLogDump     (RUNS=n for the number of runs, default 9)
-# Prints the best of several runs of each, and the ratio of their throughputs; the report
-# is expected to reach at least a fifth (0.20) of the throughput of `wc -l`.
-set -euo pipefail
-
-prog=${1:-$(command -v RegLogDump || true)}
-if [[ -z $prog || ! -x $prog ]]; then
-    echo "usage: $0 path/to/RegLogDump" >&2
-    exit 2
-fi
-prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-runs=${RUNS:-9}
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/bench_oplog.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# Operation log report of a 100 MB log against a plain copy of a file as large as the report, in
+# the same run: the analyzer reads the log and writes its report (about twice the log's size), so
+# reading and writing that many bytes is the work it cannot avoid. RUNS runs each (default 7;
+# min / median / max printed, the medians make the ratio). Target: at most 2.5 times the copy.
+# Usage: bench_oplog.sh [build folder]    (build the target RegLogDump first)
+BENCH_NEEDS="RegLogDump"
+. "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/bench/common.sh"
+runs=${RUNS:-7}
 
 # 100 MB of operation log records (33 bytes each with CR LF): operation codes, error codes
 # and function codes spread over the ECR's code lists, a few codes of none of them, and
@@ -33,30 +25,27 @@ awk -v target=$((100 * 1024 * 1024)) 'BEGIN {
 }' > "$work/OPLOG.TXT"
 size=$(stat -c %s "$work/OPLOG.TXT")
 
-now() { date +%s%N; }
-best_wc=0
-best_prog=0
-for ((i = 0; i < runs; i++)); do
-    t0=$(now)
-    wc -l "$work/OPLOG.TXT" > /dev/null
-    t1=$(now)
-    rm -f "$work/OPLOG.csv"
-    t2=$(now)
-    "$prog" "$work/OPLOG.TXT" > /dev/null
-    t3=$(now)
-    d_wc=$((t1 - t0))
-    d_prog=$((t3 - t2))
-    if ((best_wc == 0 || d_wc < best_wc)); then best_wc=$d_wc; fi
-    if ((best_prog == 0 || d_prog < best_prog)); then best_prog=$d_prog; fi
-done
+# One run first: the report's size makes the baseline's file, and the report must be whole.
+"$bin/RegLogDump" "$work/OPLOG.TXT" > /dev/null
+records=$(( $(wc -l < "$work/OPLOG.TXT") - 3 ))
+rows=$(( $(wc -l < "$work/OPLOG.csv") - 4 ))
+[ "$rows" -eq "$records" ] || { echo "the report has $rows rows for $records records" >&2; exit 1; }
+out_size=$(stat -c %s "$work/OPLOG.csv")
+head -c "$out_size" /dev/urandom > "$work/plain.src"
+sync
 
-rows=$(($(wc -l < "$work/OPLOG.csv") - 4))
-awk -v size="$size" -v wc="$best_wc" -v prog="$best_prog" -v rows="$rows" 'BEGIN {
-    mb = size / 1048576
-    printf "input          %.1f MB, %d rows in the report\n", mb, rows
-    printf "wc -l          %8.1f ms  %8.1f MB/s\n", wc / 1e6, mb / (wc / 1e9)
-    printf "RegLogDump     %8.1f ms  %8.1f MB/s\n", prog / 1e6, mb / (prog / 1e9)
-    ratio = wc / prog
-    printf "ratio          %.3f (RegLogDump throughput / wc -l throughput; at least 0.200 expected) %s\n", \
-        ratio, (ratio >= 0.2 ? "OK" : "TOO SLOW")
-}'
+copy_times=()
+ours_times=()
+for ((i = 0; i < runs; i++)); do
+  rm -f "$work/plain.dst"
+  t=$(time_of dd if="$work/plain.src" of="$work/plain.dst" bs=64K status=none)
+  copy_times+=("$t")
+  rm -f "$work/OPLOG.csv"
+  t=$(time_of "$bin/RegLogDump" "$work/OPLOG.TXT")
+  ours_times+=("$t")
+done
+printf 'input %.1f MB, report %.1f MB (%d rows), %d runs (min / median / max s): copy %s, RegLogDump %s\n' \
+  "$(echo "$size / 1048576" | bc -l)" "$(echo "$out_size / 1048576" | bc -l)" "$rows" "$runs" \
+  "$(stats "${copy_times[@]}")" "$(stats "${ours_times[@]}")"
+ratio_line "operation log report, 100 MB (RegLogDump)" "copy of a report-sized file" \
+  "$(median "${ours_times[@]}")" "$(median "${copy_times[@]}")" 2.5
